@@ -1,0 +1,15 @@
+// The flat toolbar shared by the editor and the list window, with the
+// image list of bitmaps 100..112 and the tooltip texts of both.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+struct ToolButton {
+    int image;     // bitmap index 0..12, or -1 for a separator
+    int command;   // IDT_* command id
+    bool check;    // a check button (command 3)
+};
+
+HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count);
+// The tooltip text of a toolbar command, for both toolbars; nullptr for none.
+const char* ToolbarTipText(uint32_t command);

@@ -1,0 +1,57 @@
+#include "shell/state.h"
+
+#include "store/text.h"
+
+char ProgramFolder[kProgramFolderSize];
+uint32_t CurrentRecord;
+uint32_t CurrentPosition;
+uint32_t AlarmCount;
+uint32_t EditorMode;
+bool TemplateFlag;
+bool EditorOpen;
+uint32_t WindowRequest;
+bool Firing;
+bool AlarmTimerArmed;
+bool StartupCatchUp;
+uint32_t NextAlarm;
+uint32_t TipRecord;
+char StatusText[kStatusTextSize];
+bool Paused;
+bool ListOpen;
+bool OptionsOpen;
+uint32_t ExitFlags;
+bool QuietStart;
+
+RecordFile AlarmTable;
+SettingsRecord Settings;
+WorkingAlarmRecord WorkingAlarm;
+
+void ResetProgramState() {
+    ProgramFolder[0] = 0;
+    CurrentRecord = 0;
+    CurrentPosition = 0;
+    AlarmCount = 0;
+    EditorMode = Existing;
+    TemplateFlag = false;
+    EditorOpen = false;
+    WindowRequest = 0;
+    Firing = false;
+    AlarmTimerArmed = false;
+    StartupCatchUp = false;
+    NextAlarm = 0;
+    TipRecord = 0;
+    StatusText[0] = 0;
+    Paused = false;
+    ListOpen = false;
+    OptionsOpen = false;
+    ExitFlags = 0;
+    QuietStart = false;
+    Settings = SettingsRecord();
+    WorkingAlarm = WorkingAlarmRecord();
+}
+
+void ProgramFile(const char* name, char* out, uint32_t size) {
+    CopyTextCut(out, ProgramFolder, size);
+    uint32_t used = TextLength(out);
+    if (used + 1 < size) CopyTextCut(out + used, name, size - used);
+}

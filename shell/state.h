@@ -1,0 +1,83 @@
+// The program-wide state: every variable that the windows, the scheduler and
+// the store share, with its start value, in one place. Only the user-interface
+// thread reads or writes these.
+#pragma once
+#include <cstdint>
+#include "store/record_file.h"
+#include "shell/settings.h"
+#include "scheduler/alarm_time.h"
+
+enum EditorModes : uint32_t {
+    Existing = 0,
+    NewDefaults = 1,
+    NewCopy = 2,
+    InstantDefaults = 4,
+    InstantCopy = 5,
+    CancelledNew = 99,
+};
+
+// WindowRequest values.
+enum : uint32_t { RequestList = 1, RequestOptions = 2, RequestNone = 9 };
+
+// Timers of the hidden main window.
+enum MainTimers : uint32_t {
+    TimerAlarm = 1,      // the next alarm falls due
+    TimerRecheck = 2,    // start-up delay; re-check of an alarm too far off
+    TimerIdleExit = 3,   // "/r": end when idle
+    TimerPause = 4,      // end of a pause
+    TimerForceWarn = 5,  // warning before a forced shutdown
+    TimerForce = 6,      // the forced shutdown, repeating
+};
+
+// The program's own window messages (1024 is WM_USER).
+enum AppMessages : uint32_t {
+    MsgTray = 1029,          // tray icon mouse message, to the main window
+    MsgWindowRequest = 1031, // perform WindowRequest
+    MsgWallpaperDone = 1032, // wallpaper thread report; nobody acts on it
+    MsgListClosed = 1033,    // list window closed: recompute (main window)
+    MsgSearchNext = 1033,    // search box "Next" (to the editor)
+    MsgSearchPrevious = 1040 // search box "Previous" (to the editor)
+};
+
+constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator
+constexpr uint32_t kStatusTextSize = 300;     // 299 characters + terminator
+constexpr const char* kProgramFileName = "VokAlarm.exe";
+constexpr const char* kDatabaseFileName = "sVokAlm.dat";
+constexpr const char* kHelpFileName = "ReadMe.htm";
+constexpr const char* kVersionCaption = "VokAlarm 1.22";
+
+extern char ProgramFolder[kProgramFolderSize];
+extern uint32_t CurrentRecord;
+extern uint32_t CurrentPosition;
+extern uint32_t AlarmCount;
+extern uint32_t EditorMode;
+extern bool TemplateFlag;
+extern bool EditorOpen;
+extern uint32_t WindowRequest;
+extern bool Firing;
+extern bool AlarmTimerArmed;
+extern bool StartupCatchUp;
+extern uint32_t NextAlarm;
+extern uint32_t TipRecord;
+extern char StatusText[kStatusTextSize];
+extern bool Paused;
+extern bool ListOpen;
+extern bool OptionsOpen;
+extern uint32_t ExitFlags;
+
+// Start-up switches of this run.
+extern bool QuietStart;
+
+// The alarm database, open for the whole run.
+extern RecordFile AlarmTable;
+// The saved options and running state.
+extern SettingsRecord Settings;
+// The single working copy of one alarm.
+extern WorkingAlarmRecord WorkingAlarm;
+
+// Puts every variable above back to its start value (tests use it between
+// cases; the program starts with these values anyway).
+void ResetProgramState();
+
+// ProgramFolder + name, cut to size.
+void ProgramFile(const char* name, char* out, uint32_t size);

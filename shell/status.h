@@ -1,0 +1,8 @@
+// The status text of the tray tip and the status box (portable).
+#pragma once
+#include <cstdint>
+
+// Rewrites StatusText for TrayTip 1 and 2; leaves it for TrayTip 0.
+void ComputeStatus();
+// "1 Dys, 1 Hrs, 1 Mns, 1 Scs"; empty for 0 seconds. Cut to size.
+void DurationText(uint32_t seconds, char* out, uint32_t size);

@@ -1,0 +1,69 @@
+// The alarm table: the schema of the alarm database on top of RecordFile.
+//
+// | No | Name        | Type    | Offset in slot |
+// |----|-------------|---------|----------------|
+// | 1  | RepeatMode  | Num32   | 2   |
+// | 2  | Enabled     | Num32   | 6   |
+// | 3  | Reserved3   | Num32   | 10  |
+// | 4  | Reserved4   | Num32   | 14  |
+// | 5  | TimeHigh    | Num32   | 18  |
+// | 6  | TimeLow     | Num32   | 22  |
+// | 7  | RepeatCount | Num32   | 26  |
+// | 8-14 | Sun..Sat  | Num32   | 30..54 |
+// | 15 | Text        | Text300 | 58  |
+// | 16 | FilePath    | Text300 | 358 |
+// | 17 | Parameters  | Text64  | 658 |
+// | 18 | Action      | Num32   | 722 |
+// | 19 | Flags       | Num32   | 726 |
+// | 20 | RepeatSound | Num32   | 730 |
+// | 21 | Reserved21  | Num32   | 734 |
+// | 22 | RepeatUnit  | Num32   | 738 |
+// | 23 | CutOffWarn  | Num32   | 742 |
+// | 24 | Reserved24  | Num32   | 746 |
+// | 25 | Reserved25  | Num32   | 750 |
+//
+// Record area at 1454, RecordSize 754; a new database is 8994 bytes long and
+// holds one live alarm in slot 1 with every field zero.
+#pragma once
+#include <cstdint>
+#include "store/record_file.h"
+
+namespace Field {
+enum : uint32_t {
+    RepeatMode = 1,
+    Enabled = 2,
+    Reserved3 = 3,
+    Reserved4 = 4,
+    TimeHigh = 5,
+    TimeLow = 6,
+    RepeatCount = 7,
+    Sun = 8, Mon = 9, Tue = 10, Wed = 11, Thu = 12, Fri = 13, Sat = 14,
+    Text = 15,
+    FilePath = 16,
+    Parameters = 17,
+    Action = 18,
+    Flags = 19,
+    RepeatSound = 20,
+    Reserved21 = 21,
+    RepeatUnit = 22,
+    CutOffWarn = 23,
+    Reserved24 = 24,
+    Reserved25 = 25,
+};
+}  // namespace Field
+constexpr uint32_t kAlarmFieldCount = 25;
+
+namespace FlagBit {
+enum : uint32_t { Casual = 1, Subtle = 2, MathsTest = 4 };
+}
+
+// The type code of each alarm field, by field number (index 0 unused).
+uint32_t AlarmFieldType(uint32_t field);
+
+// Opens the database at path, or creates it with the 25-field table and one
+// blank live alarm when it does not exist. Returns the engine's open state.
+int OpenAlarmTable(RecordFile& table, const char* path);
+
+// 64-bit alarm time of a record, from TimeHigh and TimeLow.
+uint64_t ReadAlarmTime(RecordFile& table, uint32_t record);
+void WriteAlarmTime(RecordFile& table, uint32_t record, uint64_t time);  // TimeLow, then TimeHigh
