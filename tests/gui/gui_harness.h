@@ -26,11 +26,20 @@ namespace gui {
 constexpr DWORD kWaitMs = 5000;     // one wait for a window or a state
 constexpr DWORD kScriptMs = 20000;  // a whole modal script
 
-// Called once by main on the UI thread: common controls, OLE, the harness's
-// own message window, the hang watchdog.
+// Called once by main on the UI thread: common controls, the harness's own
+// message window, the hang watchdog (GUI_TEST_TIMEOUT seconds per test,
+// default 120; then the process ends with code 3).
+//
+// Under Wine, run the tests inside a virtual desktop
+// (wine explorer /desktop=gui,1024x768 gui_tests.exe): without one, Wine
+// waits on the X server at every window shown or hidden, and a dialog takes
+// about two seconds to close instead of a few milliseconds.
 void Init();
 bool OnUiThread();
 DWORD UiThreadId();
+// True once when the UI thread's pumps have met a WM_QUIT since the last call
+// (the quit message is taken off the queue, never acted on).
+bool TakeQuit();
 
 // ---- Waiting ---------------------------------------------------------------
 
@@ -68,7 +77,14 @@ bool IsEnabled(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);  // BST_CHECKED
 bool IsDefaultButton(HWND dialog, int id);
 DWORD Style(HWND dialog, int id);
-// The control's rectangle in the dialog's client coordinates, in dialog units.
+// A control's rectangle in the dialog's client coordinates, in pixels.
+RECT ClientRectOf(HWND dialog, HWND control);
+RECT ClientRectOf(HWND dialog, int id);
+// A template's place (x, y, width, height in dialog units) in the dialog's
+// pixels, rounded as the dialog manager rounds it: compare with ClientRectOf.
+RECT UnitsToPixels(HWND dialog, int x, int y, int width, int height);
+// A control's rectangle in dialog units (rounded; for messages and checks
+// with a tolerance).
 RECT DialogUnitsRect(HWND dialog, int id);
 int ComboSelection(HWND dialog, int id);        // CB_ERR when none
 std::string ComboText(HWND dialog, int id);     // the selected item's text
@@ -156,6 +172,7 @@ private:
     DWORD timeoutMs_;
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> finishing_{false};  // the test is back from its modal call
     bool finished_ = false;
     std::thread thread_;
 };
@@ -184,6 +201,9 @@ private:
 // of the screen (the Wine desktop) as <folder>/<name>.bmp, and of the window
 // alone as <folder>/<name>-window.bmp when a window is given. Does nothing
 // otherwise, so tests may call it freely. Returns true when files were saved.
+// GUI_HOLD_MS, if set, keeps the window on screen that long afterwards (call
+// it from a modal script), so that scripts/screenshot can take the desktop
+// from outside once the .bmp file has appeared.
 bool Snapshot(const char* name, HWND window = nullptr);
 
 }  // namespace gui
