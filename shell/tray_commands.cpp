@@ -1,0 +1,134 @@
+// The tray menu's commands. The main window posts message 1031 after each,
+// which carries out a WindowRequest set here once the menu has closed.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "editor/editor.h"
+#include "firing/actions.h"
+#include "platform/timers.h"
+#include "resources/resource.h"
+#include "scheduler/alarm_time.h"
+#include "scheduler/schedule.h"
+#include "shell/alarm_state.h"
+#include "shell/app.h"
+#include "shell/message_box.h"
+#include "shell/state.h"
+#include "shell/status.h"
+#include "shell/tray.h"
+#include "store/alarm_table.h"
+
+namespace {
+
+void ShowInfoBox() {
+    if (MessageBoxOpen) return;
+    ShowMessage(MainWindow, MessagePlain, kVersionCaption, "", " ",
+                "Compact Desktop Alarm and Reminder Utility.");
+}
+
+void ShowStatusBox() {
+    if (MessageBoxOpen) return;
+    char upTime[64];
+    DurationText(GetTickCount() / 1000, upTime, sizeof upTime);
+    ShowMessage(MainWindow, MessagePlain, StatusText, "", "Windows UpTime", upTime);
+}
+
+void OpenHelp() {
+    char path[kProgramFolderSize + 16];
+    ProgramFile(kHelpFileName, path, sizeof path);
+    ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The editor works on CurrentRecord and WorkingAlarm; a tray command run
+// from inside its modal loop must not take them over.
+bool EditorBusy() { return EditorOpen; }
+
+void TestAlarm() {
+    if (TipRecord == 0 || EditorBusy()) return;
+    // The working copy also holds the time the tip counts down to (or the
+    // pause end); the action thread takes its own copy, so ours goes back.
+    const uint32_t heldRecord = CurrentRecord;
+    const WorkingAlarmRecord held = WorkingAlarm;
+    CurrentRecord = TipRecord;
+    LoadWorkingAlarm();
+    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
+    StartActionThread(MainWindow);
+    WorkingAlarm = held;
+    CurrentRecord = heldRecord;
+    Sleep(500);
+}
+
+// Runs the editor on the record just added, and takes the record back out
+// when the user cancelled the new alarm.
+void EditNewAlarm() {
+    AlarmDetails(MainWindow);
+    if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
+    EditorMode = Existing;
+}
+
+// The preset and the editor used the working copy's time, which holds the
+// pause end while paused; the recompute writes the pause text from it.
+void RecomputeAfterNewAlarm() {
+    if (Paused) WorkingAlarm.Time = PauseEnd;
+    RecomputeSchedule();
+}
+
+void AddAlarm() {
+    if (EditorBusy()) return;
+    platform::StopMainTimer(TimerAlarm);
+    RefreshTrayTip();
+    if (AddNewAlarm() != 0) EditNewAlarm();
+    RecomputeAfterNewAlarm();
+}
+
+// A new record from the instant template, or a blank one for the editor's
+// defaults; sets CurrentRecord and EditorMode. 0 when none could be added.
+uint32_t AddInstantRecord() {
+    const bool fromTemplate = AlarmTable.FindByStatus(InstantTemplate) != 0;
+    uint32_t record = AlarmTable.AddRecord();
+    if (record == 0) return 0;
+    FollowRecordsAfterAdd();
+    CurrentRecord = record;
+    if (!fromTemplate) {
+        EditorMode = InstantDefaults;
+        return record;
+    }
+    // Looked up again: the add may have moved the template.
+    AlarmTable.CopyRecord(AlarmTable.FindByStatus(InstantTemplate), record);
+    AlarmTable.SetRecordStatus(record, Live);
+    EditorMode = InstantCopy;
+    return record;
+}
+
+void InstantAlarm(uint32_t preset) {
+    if (EditorBusy()) return;
+    platform::StopMainTimer(TimerAlarm);
+    RefreshTrayTip();
+    uint32_t record = AddInstantRecord();
+    if (record != 0) {
+        char label[16] = "";
+        PresetFromNow(preset, label, sizeof label);
+        WriteAlarmTime(AlarmTable, record, WorkingAlarm.Time);  // TimeLow, then TimeHigh
+        EditNewAlarm();
+    }
+    RecomputeAfterNewAlarm();
+}
+
+}  // namespace
+
+void OnTrayCommand(uint32_t id) {
+    switch (id) {
+    case IDM_INFO: ShowInfoBox(); break;
+    case IDM_HELP: OpenHelp(); break;
+    case IDM_EXIT: DestroyWindow(MainWindow); break;
+    case IDM_NEXT_ALARMS: WindowRequest = RequestList; break;
+    case IDM_ON_OFF: TurnAlarmsOnOff(); break;
+    case IDM_PAUSE: PauseOrResume(); break;
+    case IDM_OPTIONS: WindowRequest = RequestOptions; break;
+    case IDM_TEST: TestAlarm(); break;
+    case IDM_STATUS: ShowStatusBox(); break;
+    case IDM_ADD: AddAlarm(); break;
+    default:
+        if (id >= IDM_INSTANT_FIRST && id <= IDM_INSTANT_LAST) InstantAlarm(id - IDM_INSTANT_FIRST);
+        break;
+    }
+}
