@@ -14,6 +14,7 @@ bool Firing;
 bool AlarmTimerArmed;
 bool StartupCatchUp;
 uint32_t NextAlarm;
+uint32_t LastFiredRecord;
 uint32_t TipRecord;
 char StatusText[kStatusTextSize];
 bool Paused;
@@ -39,6 +40,7 @@ void ResetProgramState() {
     AlarmTimerArmed = false;
     StartupCatchUp = false;
     NextAlarm = 0;
+    LastFiredRecord = 0;
     TipRecord = 0;
     StatusText[0] = 0;
     Paused = false;

@@ -58,6 +58,10 @@ extern bool Firing;
 extern bool AlarmTimerArmed;
 extern bool StartupCatchUp;
 extern uint32_t NextAlarm;
+// The alarm that fired last in this run (0 none): the scheduler looks for
+// alarms of the same time after it. Set when timer 1 fires an alarm
+// (AlarmIsDue); NextAlarm may meanwhile name an armed alarm that has not fired.
+extern uint32_t LastFiredRecord;
 extern uint32_t TipRecord;
 extern char StatusText[kStatusTextSize];
 extern bool Paused;

@@ -1,0 +1,75 @@
+// The real-time wait for an alarm and the timer that carries it.
+#include "scheduler/alarm_wait.h"
+
+#include "platform/clock.h"
+#include "platform/timers.h"
+#include "scheduler/schedule.h"
+#include "shell/state.h"
+
+namespace {
+
+bool ShowsLocal(uint64_t universal, AlarmTime local) {
+    uint64_t shown = 0;
+    return platform::UniversalToLocal(universal, shown) && shown == local;
+}
+
+}  // namespace
+
+bool ClockSkips(AlarmTime time) {
+    uint64_t universal = 0;
+    return platform::LocalToUniversal(time, universal) && !ShowsLocal(universal, time);
+}
+
+uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow) {
+    const uint64_t localWait = time - localNow;
+    const uint64_t universalNow = platform::UniversalNow();
+    // Two candidates: the system's conversion of the alarm's time, and the
+    // instant that keeps today's offset. Where a change repeats an hour they
+    // differ; the earlier one that still lies ahead is the first time the
+    // wall clock shows the alarm's time.
+    uint64_t best = UINT64_MAX;
+    uint64_t converted = 0;
+    if (platform::LocalToUniversal(time, converted) && converted >= universalNow &&
+        ShowsLocal(converted, time))
+        best = converted;
+    uint64_t localAtUniversalNow = 0;
+    if (!platform::UniversalToLocal(universalNow, localAtUniversalNow)) localAtUniversalNow = localNow;
+    if (localAtUniversalNow >= time) return 0;  // the clock has reached it meanwhile
+    const uint64_t sameOffset = time - (localAtUniversalNow - universalNow);
+    if (sameOffset < best && ShowsLocal(sameOffset, time)) best = sameOffset;
+    if (best != UINT64_MAX) return best - universalNow;
+
+    // The clock never shows this time: a change skips it. It has passed as
+    // soon as the clock jumps over it, which happens before the same-offset
+    // instant; find that jump by halving.
+    uint64_t low = universalNow;
+    uint64_t high = sameOffset;
+    uint64_t shown = 0;
+    if (!platform::UniversalToLocal(high, shown) || shown < time) return localWait;
+    while (high - low > 1) {
+        const uint64_t middle = low + (high - low) / 2;
+        if (platform::UniversalToLocal(middle, shown) && shown >= time)
+            high = middle;
+        else
+            low = middle;
+    }
+    // Rounded up to the millisecond, so the timer cannot expire just before the jump.
+    const uint64_t wait = high - universalNow;
+    return (wait + kTicksPerMillisecond - 1) / kTicksPerMillisecond * kTicksPerMillisecond;
+}
+
+void ArmAlarmTimer(AlarmTime time) {
+    const AlarmTime now = Now();
+    if (now > time) {
+        platform::StartMainTimer(TimerAlarm, kLateAlarmMilliseconds);
+        return;
+    }
+    const uint64_t milliseconds = RealWaitTicks(time, now) / kTicksPerMillisecond;
+    if (milliseconds > kMaxAlarmWaitMilliseconds) {
+        // Longer than a timer holds (Windows would cut it short and fire the
+        // alarm early): wait in steps, computing the rest again each time.
+        platform::StartMainTimer(TimerRecheck, kRecheckMilliseconds);
+        return;
+    }
+    platform::StartMainTimer(TimerAlarm, static_cast<uint32_t>(milliseconds));
+}

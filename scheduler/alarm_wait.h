@@ -1,0 +1,23 @@
+// How long a timer waits for an alarm. Alarm times are local wall-clock
+// times, but a timer runs in real time; when the offset from universal time
+// changes between arming and expiry (daylight-saving time), the difference of
+// two local times is an hour off. So the wait is measured in universal time:
+// the first instant from now on at which the local clock shows the alarm's
+// time, or, for a time that a change skips, the instant the clock jumps past it.
+#pragma once
+#include <cstdint>
+#include "scheduler/alarm_time.h"
+
+// Real ticks from now until the local wall clock reaches `time` (local now
+// `localNow`, not later than `time`). Falls back to the local difference when
+// the system cannot convert.
+uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow);
+
+// True when the local wall clock never shows `time`: a change of offset
+// (clocks going forward) jumps over it.
+bool ClockSkips(AlarmTime time);
+
+// Starts the timer for an alarm at `time`: timer 1 with 2 ms when the time
+// has passed, timer 1 with the real wait (in whole ms, remainder dropped) when
+// timer 1 can hold it, timer 2 with the re-check interval otherwise.
+void ArmAlarmTimer(AlarmTime time);

@@ -1,0 +1,27 @@
+// Adding a record for a new alarm.
+#include "scheduler/schedule.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+
+void FollowRecordsAfterAdd() {
+    NextAlarm = AlarmTable.RecordAfterAdd(NextAlarm);
+    TipRecord = AlarmTable.RecordAfterAdd(TipRecord);
+    LastFiredRecord = AlarmTable.RecordAfterAdd(LastFiredRecord);
+}
+
+uint32_t AddNewAlarm() {
+    const uint32_t record = AlarmTable.AddRecord();
+    if (record == 0) return 0;
+    FollowRecordsAfterAdd();
+    CurrentRecord = record;
+    const uint32_t normalTemplate = AlarmTable.FindByStatus(NormalTemplate);
+    if (normalTemplate != 0) {
+        AlarmTable.CopyRecord(normalTemplate, record);
+        AlarmTable.SetRecordStatus(record, Live);
+        WriteAlarmTime(AlarmTable, record, Now());
+        EditorMode = NewCopy;
+    } else {
+        EditorMode = NewDefaults;
+    }
+    return record;
+}

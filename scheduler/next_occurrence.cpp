@@ -1,0 +1,143 @@
+// Moves passed repeating alarms on to their next time.
+#include "scheduler/next_occurrence.h"
+
+#include "scheduler/alarm_wait.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+
+namespace {
+
+constexpr uint32_t kLastCalendarYear = 30827;
+
+bool StepByTicks(uint64_t count, uint64_t unitTicks, AlarmTime time, AlarmTime now, AlarmTime& next) {
+    // count x unit is exact as long as it stays on the calendar; a longer
+    // step leaves it at once.
+    if (count > kNeverTime / unitTicks) {
+        next = kNeverTime;
+        return true;
+    }
+    const uint64_t step = count * unitTicks;
+    // The first time + k * step (k >= 1) that is not earlier than now, in one
+    // division: a series of seconds stepped over years would take billions of
+    // additions.
+    const uint64_t behind = now > time ? now - time : 0;
+    uint64_t k = (behind + step - 1) / step;
+    if (k == 0) k = 1;
+    const uint64_t moved = time + k * step;  // < now + step, both below 2^63
+    next = moved > kNeverTime ? kNeverTime : moved;
+    return true;
+}
+
+bool StepByCalendar(uint32_t unit, uint64_t count, AlarmTime time, AlarmTime now, AlarmTime& next) {
+    CalendarTime fields;
+    if (!TimeToCalendar(time, fields)) return false;
+    uint64_t year = fields.Year;
+    uint64_t month = fields.Month;
+    const AlarmTime start = time;
+    // A re-based alarm starts at now itself and must still move at least once.
+    while (now > time || time == start) {
+        if (unit == 5) {
+            const uint64_t months = month - 1 + count;
+            year += months / 12;
+            month = months % 12 + 1;
+        } else {
+            year += count;
+        }
+        if (year > kLastCalendarYear) {
+            next = kNeverTime;
+            return true;
+        }
+        CalendarTime stepped = fields;
+        stepped.Year = static_cast<uint16_t>(year);
+        stepped.Month = static_cast<uint16_t>(month);
+        AlarmTime candidate = 0;
+        // A day the month lacks names no date: the series skips that month
+        // instead of clipping the day.
+        if (CalendarToTime(stepped, candidate)) time = candidate;
+    }
+    next = time;
+    return true;
+}
+
+bool StepToSelectedDay(const RepeatRule& rule, AlarmTime time, AlarmTime now, AlarmTime& next) {
+    CalendarTime today, at;
+    if (!TimeToCalendar(now, today) || !TimeToCalendar(time, at)) return false;
+    uint32_t k = 1;
+    while (k <= 7 && !rule.Days[(today.DayOfWeek + k) % 7]) ++k;
+    if (k > 7) return false;
+    CalendarTime fields = today;
+    fields.Hour = at.Hour;
+    fields.Minute = at.Minute;
+    fields.Second = at.Second;
+    fields.Milliseconds = at.Milliseconds;
+    AlarmTime base = 0;
+    if (!CalendarToTime(fields, base)) return false;
+    next = base + k * kTicksPerDay;
+    return true;
+}
+
+}  // namespace
+
+bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool catchUp,
+                    AlarmTime& next) {
+    if (!(now > time)) return false;
+    uint32_t mode = rule.RepeatMode;
+    if (mode == 3) {
+        if (!catchUp) return false;
+        time = now;
+        mode = 2;
+    }
+    // A damaged count of 0 would never get anywhere.
+    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    if (mode == 2) {
+        if (rule.RepeatUnit <= 4) return StepByTicks(count, RepeatUnitTicks(rule.RepeatUnit), time, now, next);
+        if (rule.RepeatUnit <= 6) return StepByCalendar(rule.RepeatUnit, count, time, now, next);
+        return false;
+    }
+    if (mode == 4) return StepToSelectedDay(rule, time, now, next);
+    return false;
+}
+
+void AdvancePastAlarms() {
+    const AlarmTime now = Now();
+    // Alarms of the same time fire one after the other, in slot order, each in
+    // the recompute after the one before it. So at LastAlarmTime those up to
+    // the one that fired last have fired and move on (even when the clock has
+    // not yet left that very tick), while the switched-on ones after it are
+    // still to fire and keep their time.
+    const bool sameTimeTurns = !StartupCatchUp && LastFiredRecord != 0;
+    const AlarmTime lastFired = Settings.LastAlarmTime;
+    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+        const AlarmTime time = ReadAlarmTime(AlarmTable, r);
+        AlarmTime at = now;
+        bool pending = false;
+        if (sameTimeTurns && time == lastFired && !(time > now)) {
+            if (r <= LastFiredRecord)
+                at = now > time ? now : time + 1;
+            else
+                pending = AlarmTable.ReadNumber(r, Field::Enabled) == 1;
+        } else if (sameTimeTurns && time > lastFired && !(time > now) && ClockSkips(time) &&
+                   ClockSkips(lastFired)) {
+            // The clocks went forward over this alarm's time and the last fired
+            // one's alike: both fell due at the same moment, so this one is
+            // not missed but next in turn.
+            pending = AlarmTable.ReadNumber(r, Field::Enabled) == 1;
+        }
+        if (!pending && at > time) {
+            RepeatRule rule;
+            rule.RepeatMode = AlarmTable.ReadNumber(r, Field::RepeatMode);
+            if (rule.RepeatMode >= 2 && rule.RepeatMode <= 4) {
+                rule.RepeatCount = AlarmTable.ReadNumber(r, Field::RepeatCount);
+                rule.RepeatUnit = AlarmTable.ReadNumber(r, Field::RepeatUnit);
+                if (rule.RepeatMode == 4) {
+                    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = AlarmTable.ReadNumber(r, Field::Sun + d) != 0;
+                }
+                AlarmTime next = 0;
+                if (NextOccurrence(rule, time, at, StartupCatchUp, next)) WriteAlarmTime(AlarmTable, r, next);
+            }
+        }
+        const uint32_t following = AlarmTable.NextLive(r);
+        if (following <= r) break;  // the last live record gives itself back
+        r = following;
+    }
+}

@@ -1,0 +1,39 @@
+// The next occurrence of a repeating alarm: moves the times of passed
+// alarms on and writes them back into the alarm table.
+//
+// RepeatMode: 0 Just Once and 1 Delete After are never moved; 2 Repeat Every
+// steps by RepeatCount x RepeatUnit (exact ticks for Seconds..Weeks, calendar
+// steps that never clip the day for Months and Years); 3 Set on Boot is
+// re-based on now, then stepped, only while StartupCatchUp is set; 4 Selected
+// Days moves to the first ticked week day after today at the same time of day.
+#pragma once
+#include <cstdint>
+#include "scheduler/alarm_time.h"
+
+// 30827-12-31 23:59:59.999, the last moment the calendar can show: the time
+// written when a series runs off the calendar, so that the alarm is never
+// found again (it lies after every search's running minimum) yet can still
+// be shown.
+constexpr AlarmTime kNeverTime = 0x7FFF35F4F06C58F0ULL;
+
+// The next time of one alarm after `now`, by its repeat fields; false when
+// the mode leaves the time as it is. Portable and free of the table, so that
+// the list window's preview and tests can use it too.
+struct RepeatRule {
+    uint32_t RepeatMode = 0;
+    uint32_t RepeatCount = 0;  // 0 (a damaged record) steps as 1
+    uint32_t RepeatUnit = 0;
+    bool Days[7] = {};         // Sun..Sat
+};
+bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool catchUp,
+                    AlarmTime& next);
+
+// Visits every live record (Enabled not looked at) and writes back the moved
+// times. Leaves CurrentRecord and WorkingAlarm alone. Outside the catch-up,
+// alarms whose time equals LastAlarmTime take turns: those up to
+// LastFiredRecord have fired and move on (even while now still equals their
+// time), switched-on ones after it have yet to fire and keep their time, so
+// two repeating alarms set for the same moment both fire. The same holds for
+// alarms in the hour the clocks skip: they all fall due at the jump, and each
+// fires in its turn.
+void AdvancePastAlarms();

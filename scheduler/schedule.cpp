@@ -1,0 +1,186 @@
+// The schedule recompute, the start-up catch-up and the search it runs on.
+#include "scheduler/schedule.h"
+
+#include "platform/timers.h"
+#include "scheduler/alarm_wait.h"
+#include "scheduler/next_occurrence.h"
+#include "shell/settings.h"
+#include "shell/status.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "store/text.h"
+
+namespace {
+
+bool HasFlag(uint32_t record, uint32_t bit) {
+    return (AlarmTable.ReadNumber(record, Field::Flags) & bit) != 0;
+}
+
+bool IsEnabled(uint32_t record) {
+    return AlarmTable.ReadNumber(record, Field::Enabled) == 1;
+}
+
+// Catch-up: each missed non-casual alarm after LastAlarmTime fires once, one
+// per recompute; casual ones are walked over. Sets NextAlarm and `found`.
+void CatchUp(AlarmTime now, AlarmTime& found) {
+    if (Settings.LastAlarmTime > now) {  // the clock was set back, or a damaged file
+        Settings.LastAlarmTime = now;
+        WriteSettings();
+    }
+    uint32_t previous = LastFiredRecord;
+    AlarmTime searchTime = Settings.LastAlarmTime;
+    uint32_t record = 0;
+    for (;;) {
+        record = FindNextAlarm(previous, searchTime, found);
+        if (record == 0 || !HasFlag(record, FlagBit::Casual)) break;
+        previous = record;
+        searchTime = found;
+    }
+    if (record != 0 && !(found > now)) {
+        NextAlarm = record;  // missed: timer 1 fires it at once; the walk goes on from it
+        return;
+    }
+    NextAlarm = 0;
+    AdvancePastAlarms();  // still in the catch-up, so Set on Boot alarms are re-based
+    StartupCatchUp = false;
+    // Every enabled alarm between LastAlarmTime and now was walked over as
+    // casual; searching from now on keeps them from firing late, and no other
+    // alarm lies in between.
+    if (Settings.LastAlarmTime < now) {
+        Settings.LastAlarmTime = now;
+        WriteSettings();
+    }
+    LastFiredRecord = 0;
+    NextAlarm = FindNextAlarm(0, now, found);
+}
+
+// The pause end is kept apart from the WorkingAlarm time, which the editor or
+// a test alarm may have reused since the pause began.
+void ShowPauseInTip() {
+    char timeText[kStatusTextSize];
+    FormatAlarmTime(PauseEnd, timeText, sizeof timeText);
+    StatusText[0] = 0;
+    const char* parts[] = {"Alarms Paused until ", timeText};
+    for (const char* part : parts) {
+        const uint32_t used = TextLength(StatusText);
+        CopyTextCut(StatusText + used, part, kStatusTextSize - used);
+    }
+}
+
+// The tip names the next alarm that is not subtle; when every coming alarm
+// is subtle it names the next one after all. "Magic 10" names the alarm
+// numbered 10 while there is one (switched on), and the next alarm otherwise.
+void ShowNextAlarmInTip(AlarmTime found) {
+    if (Settings.TrayTip == 1) {
+        const uint32_t tenth = AlarmTable.NthLive(10);
+        if (tenth != 0 && IsEnabled(tenth)) {
+            TipRecord = tenth;
+            WorkingAlarm.Time = ReadAlarmTime(AlarmTable, tenth);
+            BuildNextAlarmTip();
+            return;
+        }
+    }
+    TipRecord = NextAlarm;
+    AlarmTime shown = found;
+    if (HasFlag(NextAlarm, FlagBit::Subtle)) {
+        uint32_t previous = NextAlarm;
+        AlarmTime searchTime = found;
+        for (;;) {
+            AlarmTime time = 0;
+            const uint32_t record = FindNextAlarm(previous, searchTime, time);
+            if (record == 0) break;
+            if (!HasFlag(record, FlagBit::Subtle)) {
+                TipRecord = record;
+                shown = time;
+                break;
+            }
+            previous = record;
+            searchTime = time;
+        }
+    }
+    WorkingAlarm.Time = shown;
+    BuildNextAlarmTip();
+}
+
+}  // namespace
+
+uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& foundTime) {
+    if (previous != 0) {
+        for (uint32_t r = previous;;) {
+            const uint32_t next = AlarmTable.NextLive(r);
+            if (next <= r) break;  // NextLive gives the last live record back
+            r = next;
+            if (IsEnabled(r) && ReadAlarmTime(AlarmTable, r) == searchTime) {
+                foundTime = searchTime;
+                return r;
+            }
+        }
+    }
+    AlarmTime minimum = kSearchLimit;
+    uint32_t found = 0;
+    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+        if (IsEnabled(r)) {
+            const AlarmTime time = ReadAlarmTime(AlarmTable, r);
+            if (time > searchTime && time < minimum) {
+                minimum = time;
+                found = r;
+            }
+        }
+        const uint32_t next = AlarmTable.NextLive(r);
+        if (next <= r) break;
+        r = next;
+    }
+    foundTime = minimum;
+    return found;
+}
+
+void RecomputeSchedule() {
+    if (Settings.AlarmsOn == 0 || Firing) return;
+    if (AlarmTimerArmed) {
+        platform::StopMainTimer(TimerAlarm);
+        AlarmTimerArmed = false;
+    }
+    // The firing step loads CurrentRecord and WorkingAlarm, which an open
+    // editor is working on, and so does the tip: leave both to the recompute
+    // that the editor's opener runs when it closes.
+    if (EditorOpen) return;
+    if (Paused) {
+        if (Settings.TrayTip != 1) ShowPauseInTip();
+        return;
+    }
+    const AlarmTime now = Now();
+    AlarmTime found = kSearchLimit;
+    if (!StartupCatchUp) {
+        AdvancePastAlarms();
+        // The same-time search starts after the alarm that fired last, not
+        // after NextAlarm: an alarm that was armed but has not fired must not
+        // let an alarm that has fired at LastAlarmTime be found again.
+        NextAlarm = FindNextAlarm(LastFiredRecord, Settings.LastAlarmTime, found);
+    } else {
+        CatchUp(now, found);
+    }
+    if (NextAlarm == 0) {
+        TipRecord = 0;
+        CopyTextCut(StatusText, kNoAlarmsText, kStatusTextSize);
+        return;
+    }
+    ArmAlarmTimer(found);
+    if (!StartupCatchUp) ShowNextAlarmInTip(found);
+    AlarmTimerArmed = true;
+}
+
+bool AlarmIsDue() {
+    if (NextAlarm == 0 || EditorOpen || Firing || Settings.AlarmsOn == 0 || Paused) {
+        AlarmTimerArmed = false;
+        return false;
+    }
+    const AlarmTime time = ReadAlarmTime(AlarmTable, NextAlarm);
+    if (Now() >= time) {
+        LastFiredRecord = NextAlarm;
+        return true;
+    }
+    // Early: the timer cannot have held the whole wait. Wait for the rest.
+    ArmAlarmTimer(time);
+    AlarmTimerArmed = true;
+    return false;
+}

@@ -1,0 +1,135 @@
+// The start-up catch-up of missed alarms: once each, in time order, casual
+// ones never, Set on Boot re-based, a LastAlarmTime from the future pulled back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "schedule_fixture.h"
+
+namespace {
+
+using namespace schedtest;
+
+enum Mode : uint32_t { JustOnce = 0, DeleteAfter = 1, RepeatEvery = 2, SetOnBoot = 3, SelectedDays = 4 };
+
+class CatchUpTest : public ScheduleTest {
+protected:
+    void Start(AlarmTime now) {
+        platform::SetFakeNow(now);
+        StartupCatchUp = true;
+        NextAlarm = 0;
+        LastFiredRecord = 0;
+        Timers() = FakeTimers();
+    }
+};
+
+TEST_F(CatchUpTest, TwoDaysLaterMissedAlarmsFireOnceEachButNotTheCasualOne) {
+    const AlarmTime lastRun = At(2024, 5, 1, 12);
+    Settings.LastAlarmTime = lastRun;
+    const uint32_t casual = Add(Once(At(2024, 5, 2, 7), "casual", FlagBit::Casual));
+    const uint32_t once = Add(Once(At(2024, 5, 2, 8), "once"));
+    Alarm daily = Once(At(2024, 5, 2, 9), "daily");
+    daily.mode = RepeatEvery;
+    daily.unit = 3;
+    const uint32_t repeat = Add(daily);
+    const uint32_t later = Add(Once(At(2024, 5, 3, 18), "later"));
+    std::strcpy(StatusText, "VokAlarm 1.22");
+    Start(At(2024, 5, 3, 12));
+    RecomputeSchedule();
+    EXPECT_EQ(once, NextAlarm);
+    EXPECT_EQ(2u, LastStart()->ms);
+    EXPECT_STREQ("VokAlarm 1.22", StatusText);  // the catch-up leaves the tip alone
+    ASSERT_TRUE(RunFor(kSecond));
+    EXPECT_EQ((std::vector<uint32_t>{once, repeat}), FiredRecords());
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_EQ(At(2024, 5, 4, 9), TimeOf(repeat));  // moved past now after its one firing
+    EXPECT_EQ(later, NextAlarm);
+    EXPECT_STREQ("Next alarm at 18:00:00 on 03/05/2024 -\"later\"", StatusText);
+    // The skipped casual alarm must not fire later, whatever recomputes.
+    EXPECT_EQ(fired_[1].at, Settings.LastAlarmTime);  // the catch-up's now
+    for (int i = 0; i < 3; ++i) RecomputeSchedule();
+    EXPECT_EQ(later, NextAlarm);
+    ASSERT_TRUE(RunFor(8 * kHour));
+    EXPECT_EQ((std::vector<uint32_t>{once, repeat, later}), FiredRecords());
+    EXPECT_EQ(At(2024, 5, 2, 7), TimeOf(casual));
+}
+
+TEST_F(CatchUpTest, CasualAlarmsBetweenMissedOnesAreWalkedOver) {
+    Settings.LastAlarmTime = At(2024, 5, 1, 12);
+    const uint32_t a = Add(Once(At(2024, 5, 2, 7), "a"));
+    Add(Once(At(2024, 5, 2, 8), "casual", FlagBit::Casual));
+    Add(Once(At(2024, 5, 2, 8), "casual twin", FlagBit::Casual));
+    const uint32_t b = Add(Once(At(2024, 5, 2, 8), "b"));
+    Add(Once(At(2024, 5, 2, 9), "casual later", FlagBit::Casual | FlagBit::Subtle));
+    const uint32_t c = Add(Once(At(2024, 5, 2, 10), "c"));
+    Start(At(2024, 5, 3, 12));
+    noticeTicks_ = kMinute;  // each notice stays open a minute
+    RecomputeSchedule();
+    ASSERT_TRUE(RunFor(kHour));
+    EXPECT_EQ((std::vector<uint32_t>{a, b, c}), FiredRecords());
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_EQ(0u, NextAlarm);
+}
+
+TEST_F(CatchUpTest, SetOnBootIsReBasedAtEachStart) {
+    Alarm boot = Once(At(2024, 5, 1, 8), "boot");
+    boot.mode = SetOnBoot;
+    boot.count = 10;
+    boot.unit = 1;
+    Settings.LastAlarmTime = At(2024, 5, 1, 8);  // it fired during the last run
+    const uint32_t r = Add(boot);
+    Start(At(2024, 5, 3, 12));
+    RecomputeSchedule();
+    EXPECT_EQ(At(2024, 5, 3, 12, 10), TimeOf(r));
+    EXPECT_EQ(600000u, RunningMs(TimerAlarm));
+    ASSERT_TRUE(RunFor(kDay));
+    ASSERT_EQ(1u, fired_.size());
+    EXPECT_EQ(At(2024, 5, 3, 12, 10), fired_[0].at);
+    EXPECT_EQ(At(2024, 5, 3, 12, 10), TimeOf(r));  // stays in the past until the next start
+    Start(At(2024, 5, 5, 7));
+    RecomputeSchedule();
+    EXPECT_EQ(At(2024, 5, 5, 7, 10), TimeOf(r));
+    ASSERT_TRUE(RunFor(kHour));
+    EXPECT_EQ(2u, fired_.size());
+}
+
+TEST_F(CatchUpTest, AMissedSetOnBootFiresOnceThenIsReBased) {
+    Alarm boot = Once(At(2024, 5, 2, 8), "boot");
+    boot.mode = SetOnBoot;
+    boot.count = 10;
+    boot.unit = 1;
+    Settings.LastAlarmTime = At(2024, 5, 1, 8);
+    const uint32_t r = Add(boot);
+    Start(At(2024, 5, 3, 12));
+    RecomputeSchedule();
+    ASSERT_TRUE(RunFor(kHour));
+    ASSERT_EQ(2u, fired_.size());
+    EXPECT_EQ(At(2024, 5, 2, 8), fired_[0].scheduled);
+    EXPECT_EQ(fired_[0].at + 10 * kMinute, fired_[1].scheduled);
+    EXPECT_EQ(r, fired_[1].record);
+}
+
+TEST_F(CatchUpTest, ALastAlarmTimeInTheFutureIsPulledBackAndSaved) {
+    const AlarmTime now = At(2024, 5, 3, 12);
+    Settings.LastAlarmTime = At(2030, 1, 1);  // the clock was set back
+    const uint32_t r = Add(Once(At(2024, 5, 3, 13), "soon"));
+    Start(now);
+    RecomputeSchedule();
+    EXPECT_EQ(r, NextAlarm);
+    EXPECT_EQ(now, Settings.LastAlarmTime);
+    Settings.LastAlarmTime = 0;
+    ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
+    EXPECT_EQ(now, Settings.LastAlarmTime);
+}
+
+TEST_F(CatchUpTest, AnEmptyCatchUpEndsAtOnce) {
+    Settings.LastAlarmTime = At(2024, 5, 1);
+    Start(At(2024, 5, 3, 12));
+    RecomputeSchedule();
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_EQ(0u, NextAlarm);
+    EXPECT_FALSE(AlarmTimerArmed);
+}
+
+}  // namespace

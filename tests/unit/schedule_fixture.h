@@ -1,0 +1,252 @@
+// What the scheduler tests share: a scratch alarm database beside a scratch
+// settings file, a fake clock, and fake main-window timers that a small
+// event loop runs as the main window would (timer 1 fires the alarm, timer 2
+// re-checks), recording every alarm that fires.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/timers.h"
+#include "scheduler/alarm_time.h"
+#include "scheduler/next_occurrence.h"
+#include "scheduler/schedule.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+
+namespace schedtest {
+
+constexpr uint64_t kMs = kTicksPerMillisecond;
+constexpr uint64_t kSecond = kTicksPerSecond;
+constexpr uint64_t kMinute = 60 * kSecond;
+constexpr uint64_t kHour = 60 * kMinute;
+constexpr uint64_t kDay = kTicksPerDay;
+
+inline AlarmTime At(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
+                    uint16_t second = 0, uint16_t ms = 0) {
+    CalendarTime c;
+    c.Year = year;
+    c.Month = month;
+    c.Day = day;
+    c.Hour = hour;
+    c.Minute = minute;
+    c.Second = second;
+    c.Milliseconds = ms;
+    AlarmTime t = 0;
+    EXPECT_TRUE(platform::PortableCalendarToTicks(c, t)) << year << "-" << month << "-" << day;
+    return t;
+}
+
+inline std::string Show(AlarmTime t) {
+    CalendarTime c;
+    if (!platform::PortableTicksToCalendar(t, c)) return "(no date)";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", unsigned(c.Year),
+                  unsigned(c.Month), unsigned(c.Day), unsigned(c.Hour), unsigned(c.Minute),
+                  unsigned(c.Second), unsigned(c.Milliseconds));
+    return text;
+}
+
+struct Alarm {
+    AlarmTime time = 0;
+    uint32_t mode = 0;  // RepeatMode
+    uint32_t count = 1;
+    uint32_t unit = 0;
+    uint32_t enabled = 1;
+    uint32_t flags = 0;
+    const char* days = "";  // the ticked days as letters of "SMTWtFs"
+    const char* text = "";
+};
+
+inline Alarm Once(AlarmTime t, const char* text = "", uint32_t flags = 0) {
+    Alarm a;
+    a.time = t;
+    a.text = text;
+    a.flags = flags;
+    return a;
+}
+
+struct TimerCall {
+    bool start;
+    uint32_t id;
+    uint32_t ms;
+};
+
+// The fake timers: what was started, and when each running one expires.
+struct FakeTimers {
+    std::vector<TimerCall> calls;
+    std::map<uint32_t, uint64_t> expiry;  // id -> universal instant
+};
+inline FakeTimers& Timers() {
+    static FakeTimers timers;
+    return timers;
+}
+inline void RecordStart(uint32_t id, uint32_t ms) {
+    Timers().calls.push_back({true, id, ms});
+    Timers().expiry[id] = platform::UniversalNow() + ms * kMs;
+}
+inline void RecordStop(uint32_t id) {
+    Timers().calls.push_back({false, id, 0});
+    Timers().expiry.erase(id);
+}
+
+struct Fired {
+    uint32_t record;
+    AlarmTime scheduled;  // the alarm's time as loaded
+    AlarmTime at;         // local now when it fired
+    uint64_t universal;   // universal now when it fired
+};
+
+class ScheduleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        platform::ClearFakeClock();
+        platform::UsePortableFormats(true);
+        platform::SetTimerHooks(RecordStart, RecordStop);
+        Timers() = FakeTimers();
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : tag)
+            if (c == '/' || c == '\\') c = '_';
+        const std::string folder = testing::TempDir();
+        CopyCut(ProgramFolder, folder.c_str(), kProgramFolderSize);
+        database_ = folder + "sched_" + tag + ".dat";
+        settingsFile_ = folder + kSettingsFileName;
+        platform::DeleteFileAt(database_.c_str());
+        ASSERT_NE(0, OpenAlarmTable(AlarmTable, database_.c_str()));
+        // The new table's blank alarm in slot 1 is switched off; tests that
+        // need slot 1 overwrite it.
+        SettingsDefaults(Settings);
+        Settings.AlarmsOn = 1;
+        Settings.TrayTip = 0;
+        Settings.LastAlarmTime = 0;
+    }
+    void TearDown() override {
+        AlarmTable.CloseRecordFile();
+        platform::DeleteFileAt(database_.c_str());
+        platform::DeleteFileAt(settingsFile_.c_str());
+        platform::ClearTimerHooks();
+        platform::ClearFakeClock();
+        ResetProgramState();
+    }
+
+    static void CopyCut(char* to, const char* from, uint32_t size) {
+        uint32_t i = 0;
+        for (; i + 1 < size && from[i]; ++i) to[i] = from[i];
+        to[i] = 0;
+    }
+
+    // Writes alarm `a` into `record` (made live).
+    void Put(uint32_t record, const Alarm& a) {
+        AlarmTable.SetRecordStatus(record, Live);
+        AlarmTable.WriteNumber(record, Field::RepeatMode, a.mode);
+        AlarmTable.WriteNumber(record, Field::Enabled, a.enabled);
+        WriteAlarmTime(AlarmTable, record, a.time);
+        AlarmTable.WriteNumber(record, Field::RepeatCount, a.count);
+        AlarmTable.WriteNumber(record, Field::RepeatUnit, a.unit);
+        AlarmTable.WriteNumber(record, Field::Flags, a.flags);
+        static const char letters[] = "SMTWtFs";
+        for (uint32_t d = 0; d < 7; ++d) {
+            bool ticked = false;
+            for (const char* p = a.days; *p; ++p) ticked = ticked || *p == letters[d];
+            AlarmTable.WriteNumber(record, Field::Sun + d, ticked ? 1 : 0);
+        }
+        AlarmTable.WriteText(record, Field::Text, a.text);
+    }
+    // Fills slot 1, then each new slot in order; returns the record.
+    uint32_t Add(const Alarm& a) {
+        const uint32_t record = usedFirst_ ? AlarmTable.AddRecord() : 1;
+        usedFirst_ = true;
+        Put(record, a);
+        return record;
+    }
+    // Switched-off alarms up to slot `last`, so that the next Add takes slot last + 1.
+    void FillTo(uint32_t last) {
+        Alarm off;
+        off.enabled = 0;
+        while ((usedFirst_ ? AlarmTable.LiveCount() : 0) < last) Add(off);
+    }
+    AlarmTime TimeOf(uint32_t record) { return ReadAlarmTime(AlarmTable, record); }
+
+    // The main window's timer-1 handler, without the notice: fire, remember
+    // LastAlarmTime, delete a Delete After alarm, recompute.
+    bool OnAlarmTimer() {
+        platform::StopMainTimer(TimerAlarm);
+        if (!AlarmIsDue()) return false;
+        ::Firing = true;
+        CurrentRecord = NextAlarm;
+        LoadWorkingAlarm();
+        fired_.push_back({NextAlarm, WorkingAlarm.Time, Now(), platform::UniversalNow()});
+        platform::AdvanceFakeClock(noticeTicks_);  // the notice stays open a while
+        Settings.LastAlarmTime = WorkingAlarm.Time;
+        WriteSettings();
+        if (WorkingAlarm.RepeatMode == 1) AlarmTable.DeleteRecord(NextAlarm);
+        ::Firing = false;
+        RecomputeSchedule();
+        return true;
+    }
+    void OnRecheckTimer() {
+        platform::StopMainTimer(TimerRecheck);
+        if (!ListOpen && !::Firing) RecomputeSchedule();
+    }
+
+    // Runs the fake timers until universal time `end`: each expiry moves the
+    // fake clock to its instant and runs its handler. Returns false if the
+    // loop looks stuck (a timer re-armed without time passing, many times).
+    bool RunUntil(uint64_t universalEnd) {
+        int spins = 0;
+        for (;;) {
+            auto& expiry = Timers().expiry;
+            if (expiry.empty()) break;
+            auto next = expiry.begin();
+            for (auto it = expiry.begin(); it != expiry.end(); ++it)
+                if (it->second < next->second) next = it;
+            if (next->second > universalEnd) break;
+            const uint32_t id = next->first;
+            const uint64_t when = next->second;
+            spins = when == platform::UniversalNow() ? spins + 1 : 0;
+            if (spins > 50) return false;
+            if (when > platform::UniversalNow()) platform::SetFakeUniversalNow(when);
+            expiry.erase(next);
+            if (id == TimerAlarm) OnAlarmTimer();
+            if (id == TimerRecheck) OnRecheckTimer();
+        }
+        if (universalEnd > platform::UniversalNow()) platform::SetFakeUniversalNow(universalEnd);
+        return true;
+    }
+    bool RunFor(uint64_t ticks) { return RunUntil(platform::UniversalNow() + ticks); }
+
+    // The last start of a timer, or none.
+    const TimerCall* LastStart() const {
+        const auto& calls = Timers().calls;
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->start) return &*it;
+        return nullptr;
+    }
+    bool Running(uint32_t id) const { return Timers().expiry.count(id) != 0; }
+    uint32_t RunningMs(uint32_t id) const {
+        const auto it = Timers().expiry.find(id);
+        return it == Timers().expiry.end() ? 0 : uint32_t((it->second - platform::UniversalNow()) / kMs);
+    }
+
+    std::vector<uint32_t> FiredRecords() const {
+        std::vector<uint32_t> records;
+        for (const auto& f : fired_) records.push_back(f.record);
+        return records;
+    }
+
+    std::string database_;
+    std::string settingsFile_;
+    bool usedFirst_ = false;
+    uint64_t noticeTicks_ = 0;
+    std::vector<Fired> fired_;
+};
+
+}  // namespace schedtest
