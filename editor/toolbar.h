@@ -10,6 +10,13 @@ struct ToolButton {
     bool check;    // a check button (command 3)
 };
 
+// The toolbar's own control id in its parent.
+constexpr int kAlarmToolbarId = 59;
+
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count);
 // The tooltip text of a toolbar command, for both toolbars; nullptr for none.
 const char* ToolbarTipText(uint32_t command);
+
+// Answers a toolbar's tooltip text request (TTN_GETDISPINFOA or W, from
+// WM_NOTIFY) with ToolbarTipText; false for any other notification.
+bool AnswerToolbarTip(LPARAM notification);

@@ -1,0 +1,129 @@
+// The editor's toolbar commands: save, cancel, on/off, add, copy, delete,
+// test, previous, next, the mouse wheel and help.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "editor/editor.h"
+#include "editor/editor_internal.h"
+#include "firing/actions.h"
+#include "resources/resource.h"
+#include "scheduler/schedule.h"
+#include "shell/message_box.h"
+#include "shell/state.h"
+
+namespace {
+
+void MoveTo(uint32_t record) {
+    CurrentRecord = record;
+    LoadAlarm();
+}
+
+}  // namespace
+
+bool ToolEnabled(int command) {
+    return SendMessageA(Editor.toolbar, TB_ISBUTTONENABLED, command, 0) != 0;
+}
+
+void CloseEditor() {
+    EditorOpen = false;
+    EndDialog(Editor.dialog, 0);
+}
+
+void OnSaveAndClose() {
+    SaveAlarm();
+    CloseEditor();
+}
+
+void OnCancelAndClose() {
+    // A record added for the editor and never saved is the opener's to delete.
+    if (EditorMode != Existing) EditorMode = CancelledNew;
+    CloseEditor();
+}
+
+void OnAlarmOnOff() {
+    WorkingAlarm.Enabled = SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0;
+    RefreshStatus();
+}
+
+void OnAddNewAlarm() {
+    SaveAlarm();
+    if (!AddNewAlarm()) return;
+    if (EditorMode == NewDefaults)
+        LoadDefaults();
+    else
+        LoadAlarm();
+}
+
+void OnCopyAlarm() {
+    SaveAlarm();
+    uint32_t copy = AlarmTable.AddRecord();
+    if (!copy) return;
+    FollowRecordsAfterAdd();
+    // The controls keep the alarm just saved; the copy gets them at its
+    // first save, and until then Cancel removes it.
+    CurrentRecord = copy;
+    EditorMode = NewCopy;
+    RefreshStatus();
+}
+
+void OnDeleteAlarm() {
+    ++EditorBoxes;
+    uint32_t answer = ShowMessage(Editor.dialog, MessageQuestion, nullptr, "Confirm?");
+    --EditorBoxes;
+    if (answer != MessageOk) return;
+
+    const uint32_t deleted = CurrentRecord;
+    const uint32_t positionBefore = CurrentPosition;
+    const uint32_t countBefore = AlarmCount;
+    AlarmTable.DeleteRecord(deleted);
+    EditorMode = Existing;
+    if (countBefore == 1 || TemplateFlag || AlarmTable.LiveCount() == 0) {
+        CloseEditor();
+        return;
+    }
+    if (positionBefore == 1 || countBefore == 2)
+        CurrentRecord = AlarmTable.NthLive(1);
+    else
+        CurrentRecord = AlarmTable.PreviousLive(deleted);
+    CurrentPosition = AlarmTable.LiveOrdinal(CurrentRecord);
+    AlarmCount = AlarmTable.LiveCount();
+    LoadAlarm();
+}
+
+void OnTestAlarm() {
+    SaveAlarm();
+    LoadWorkingAlarm();
+    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
+    // The worker gets its own copy, so moving on at once changes nothing
+    // in what is being tested.
+    StartActionThread(Editor.dialog);
+}
+
+void OnPreviousAlarm() {
+    SaveAlarm();
+    MoveTo(AlarmTable.PreviousLive(CurrentRecord));
+}
+
+void OnNextAlarm() {
+    SaveAlarm();
+    MoveTo(AlarmTable.NextLive(CurrentRecord));
+}
+
+void OnMouseWheel(short delta) {
+    // Only where the arrows may be used: not on a template or an instant alarm.
+    if (!ToolEnabled(IDT_PREVIOUS) || !ToolEnabled(IDT_NEXT) || delta == 0) return;
+    SaveAlarm();
+    // Towards the user (negative, one notch or several at once) is the next
+    // alarm; away is the previous one.
+    if (delta < 0)
+        MoveTo(AlarmTable.NextLive(CurrentRecord));
+    else
+        MoveTo(AlarmTable.PreviousLive(CurrentRecord));
+}
+
+void OnHelp() {
+    char path[kProgramFolderSize + 16] = {};
+    ProgramFile(kHelpFileName, path, sizeof path);
+    ShellExecuteA(Editor.dialog, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+}

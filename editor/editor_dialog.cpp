@@ -1,0 +1,156 @@
+// The "Alarm Details" dialog: its procedure and its opening sequence.
+#include "editor/editor.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "editor/editor_internal.h"
+#include "editor/toolbar.h"
+#include "resources/resource.h"
+#include "shell/app.h"
+#include "shell/state.h"
+
+EditorWindows Editor;
+std::atomic<HWND> SearchReceiver{nullptr};
+int EditorBoxes = 0;
+
+namespace {
+
+const ToolButton kEditorButtons[] = {
+    {0, IDT_SAVE_CLOSE, false}, {1, IDT_CANCEL_CLOSE, false}, {2, IDT_ON_OFF, true},
+    {-1, 0, false},
+    {3, IDT_ADD, false}, {4, IDT_COPY, false}, {5, IDT_DELETE, false}, {6, IDT_TEST, false},
+    {-1, 0, false},
+    {7, IDT_PREVIOUS, false}, {8, IDT_NEXT, false}, {9, IDT_GOTO, false},
+    {10, IDT_SEARCH, false},
+    {-1, 0, false},
+    {11, IDT_HELP, false},
+};
+
+const char* const kUnits[] = {"Seconds", "Minutes", "Hours", "Days", "Weeks", "Months", "Years"};
+const char* const kActions[] = {"Play Wave File", "Random Wave", "Wave Only", "Run File",
+                                "Random File", "Default Sound", "Window Only", "Wallpaper",
+                                "Shutdown", "Reboot", "Log Off", "Power Off"};
+const char* const kRepeatModes[] = {"Just Once", "Delete After", "Repeat Every", "Set on Boot",
+                                    "Selected Days"};
+
+template <size_t N>
+void FillList(HWND dialog, int id, const char* const (&entries)[N]) {
+    for (const char* entry : entries)
+        SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+}
+
+void CreateStatusBar(HWND dialog) {
+    Editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                    dialog,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS_BAR)),
+                                    AppInstance, nullptr);
+    int parts[2] = {250, -1};
+    SendMessageA(Editor.status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+}
+
+// An instant alarm can be saved, cancelled, switched, tested and helped, a
+// template also deleted; neither can be left for another alarm.
+void DisableForInstantOrTemplate() {
+    if (!TemplateFlag && EditorMode != InstantDefaults && EditorMode != InstantCopy) return;
+    for (int command = IDT_ADD; command <= IDT_SEARCH; ++command)
+        SendMessageA(Editor.toolbar, TB_ENABLEBUTTON, command, FALSE);
+    SendMessageA(Editor.toolbar, TB_ENABLEBUTTON, IDT_TEST, TRUE);
+    if (TemplateFlag) SendMessageA(Editor.toolbar, TB_ENABLEBUTTON, IDT_DELETE, TRUE);
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    Editor = EditorWindows();
+    Editor.dialog = dialog;
+    SearchReceiver = dialog;
+    WindowRequest = RequestNone;
+    EditorOpen = true;
+    EditorBoxes = 0;
+
+    Editor.toolbar = CreateAlarmToolbar(dialog, kEditorButtons,
+                                        static_cast<int>(sizeof kEditorButtons / sizeof kEditorButtons[0]));
+    RegisterFixedTips(dialog);
+    CreateStatusBar(dialog);
+    DragAcceptFiles(dialog, TRUE);
+    ForwardDroppedFiles(GetDlgItem(dialog, IDC_AD_FILE));
+    ForwardDroppedFiles(GetDlgItem(dialog, IDC_AD_PARAMETERS));
+
+    FillList(dialog, IDC_AD_UNIT, kUnits);
+    SendDlgItemMessageA(dialog, IDC_AD_TEXT, EM_LIMITTEXT, kEditorTextLimit, 0);
+    SendDlgItemMessageA(dialog, IDC_AD_FILE, EM_LIMITTEXT, kEditorTextLimit, 0);
+    FillList(dialog, IDC_AD_ACTION, kActions);
+    FillList(dialog, IDC_AD_REPEAT_MODE, kRepeatModes);
+
+    DisableForInstantOrTemplate();
+    if (EditorMode == NewDefaults || EditorMode == InstantDefaults)
+        LoadDefaults();
+    else
+        LoadAlarm();
+    SetForegroundWindow(dialog);
+    return TRUE;
+}
+
+void OnListNotification(int id) {
+    LRESULT selection = SendDlgItemMessageA(Editor.dialog, id, CB_GETCURSEL, 0, 0);
+    if (selection == CB_ERR) return;
+    if (id == IDC_AD_ACTION)
+        WorkingAlarm.Action = static_cast<uint32_t>(selection);
+    else
+        WorkingAlarm.RepeatMode = static_cast<uint32_t>(selection);
+    ApplyRules();
+}
+
+void OnCommand(int id) {
+    switch (id) {
+    case IDT_SAVE_CLOSE: OnSaveAndClose(); break;
+    case IDT_CANCEL_CLOSE: OnCancelAndClose(); break;
+    case IDT_ON_OFF: OnAlarmOnOff(); break;
+    case IDT_ADD: OnAddNewAlarm(); break;
+    case IDT_COPY: OnCopyAlarm(); break;
+    case IDT_DELETE: OnDeleteAlarm(); break;
+    case IDT_TEST: OnTestAlarm(); break;
+    case IDT_PREVIOUS: OnPreviousAlarm(); break;
+    case IDT_NEXT: OnNextAlarm(); break;
+    case IDT_GOTO: OnGotoAlarm(); break;
+    case IDT_SEARCH: OnSearchFromEditor(); break;
+    case IDT_HELP: OnHelp(); break;
+    case IDC_AD_CHANGE: OnChangeClicked(); break;
+    case IDC_AD_ALL: case IDC_AD_WORK: case IDC_AD_NONE: OnDayButton(id); break;
+    case IDC_AD_USE: OnUseClicked(); break;
+    case IDC_AD_ACTION: case IDC_AD_REPEAT_MODE: OnListNotification(id); break;
+    default: break;  // the other controls are read when the alarm is saved
+    }
+}
+
+void OnDestroy(HWND dialog) {
+    DragAcceptFiles(dialog, FALSE);
+    if (Editor.tips) DestroyWindow(Editor.tips);
+    HWND expected = dialog;
+    SearchReceiver.compare_exchange_strong(expected, nullptr);
+    Editor = EditorWindows();
+}
+
+INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
+    case WM_NOTIFY: return AnswerToolbarTip(lParam);
+    case WM_MOUSEWHEEL: OnMouseWheel(static_cast<short>(HIWORD(wParam))); return TRUE;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
+    case MsgSearchNext: OnSearchStep(true); return TRUE;
+    case MsgSearchPrevious: OnSearchStep(false); return TRUE;
+    case WM_DESTROY: OnDestroy(dialog); return FALSE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void AlarmDetails(HWND owner) {
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_ALARM_DETAILS), owner, EditorProc, 0);
+    // Every way out clears it already; this holds even for a dialog that
+    // failed to open or was torn down from outside.
+    EditorOpen = false;
+}

@@ -1,0 +1,215 @@
+// How an alarm travels between its record and the editor's controls.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "editor/editor_internal.h"
+#include "resources/resource.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "store/text.h"
+
+namespace {
+
+HWND Control(int id) { return GetDlgItem(Editor.dialog, id); }
+
+void Select(int id, uint32_t index) {
+    SendMessageA(Control(id), CB_SETCURSEL, index, 0);
+}
+
+// The list's selection as the field value; a list without one stores 0.
+uint32_t Selected(int id) {
+    LRESULT selection = SendMessageA(Control(id), CB_GETCURSEL, 0, 0);
+    return selection == CB_ERR ? 0 : static_cast<uint32_t>(selection);
+}
+
+void Check(int id, bool checked) {
+    CheckDlgButton(Editor.dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+uint32_t Checked(int id) { return IsDlgButtonChecked(Editor.dialog, id) == BST_CHECKED ? 1 : 0; }
+
+void ShowUnsigned(int id, uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    SetDlgItemTextA(Editor.dialog, id, text);
+}
+
+// An unsigned decimal number, blanks around it allowed; false for anything
+// else, an empty text or a value beyond 32 bits.
+bool ReadUnsigned(int id, uint32_t& value) {
+    char text[64] = {};
+    GetDlgItemTextA(Editor.dialog, id, text, sizeof text);
+    const char* p = text;
+    while (*p == ' ') ++p;
+    uint64_t number = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        number = number * 10 + static_cast<uint64_t>(*p - '0');
+        if (number > 0xFFFFFFFFull) return false;
+    }
+    while (*p == ' ') ++p;
+    if (digits == 0 || *p != 0) return false;
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+void SetPickers(AlarmTime time) {
+    CalendarTime calendar;
+    SYSTEMTIME shown = {};
+    bool ok = TimeToCalendar(time, calendar);
+    if (ok) {
+        shown.wYear = calendar.Year;
+        shown.wMonth = calendar.Month;
+        shown.wDayOfWeek = calendar.DayOfWeek;
+        shown.wDay = calendar.Day;
+        shown.wHour = calendar.Hour;
+        shown.wMinute = calendar.Minute;
+        shown.wSecond = calendar.Second;
+        shown.wMilliseconds = calendar.Milliseconds;
+    }
+    // The pickers refuse dates before 1752 (a blank record's time is 0):
+    // show the present then, rather than whatever the previous alarm left.
+    if (!ok || !SendMessageA(Control(IDC_AD_DATE), DTM_SETSYSTEMTIME, GDT_VALID,
+                             reinterpret_cast<LPARAM>(&shown)))
+        GetLocalTime(&shown);
+    SendMessageA(Control(IDC_AD_DATE), DTM_SETSYSTEMTIME, GDT_VALID,
+                 reinterpret_cast<LPARAM>(&shown));
+    SendMessageA(Control(IDC_AD_TIME), DTM_SETSYSTEMTIME, GDT_VALID,
+                 reinterpret_cast<LPARAM>(&shown));
+}
+
+// The date from the date picker with the time of day from the time picker.
+bool PickedTime(AlarmTime& time) {
+    SYSTEMTIME date = {}, clock = {};
+    SendMessageA(Control(IDC_AD_DATE), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+    SendMessageA(Control(IDC_AD_TIME), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&clock));
+    CalendarTime calendar;
+    calendar.Year = date.wYear;
+    calendar.Month = date.wMonth;
+    calendar.DayOfWeek = date.wDayOfWeek;
+    calendar.Day = date.wDay;
+    calendar.Hour = clock.wHour;
+    calendar.Minute = clock.wMinute;
+    calendar.Second = clock.wSecond;
+    calendar.Milliseconds = clock.wMilliseconds;
+    return CalendarToTime(calendar, time);
+}
+
+void SetOnOff(bool on) {
+    SendMessageA(Editor.toolbar, TB_CHECKBUTTON, IDT_ON_OFF, on ? TRUE : FALSE);
+}
+
+void WriteText(uint32_t field, int id, uint32_t size) {
+    char text[kStoredFileSize] = {};
+    GetDlgItemTextA(Editor.dialog, id, text, static_cast<int>(size));
+    AlarmTable.WriteText(CurrentRecord, field, text);
+}
+
+}  // namespace
+
+void LoadAlarm() {
+    if (!Editor.dialog) return;
+    LoadWorkingAlarm();
+    RefreshStatus();
+    const WorkingAlarmRecord& w = WorkingAlarm;
+    Select(IDC_AD_UNIT, w.RepeatUnit);
+    Select(IDC_AD_REPEAT_MODE, w.RepeatMode);
+    SetPickers(w.Time);
+    SetOnOff(w.Enabled != 0);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, w.FilePath);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_PARAMETERS, w.Parameters);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, w.Text);
+    for (uint32_t day = 0; day < 7; ++day)
+        Check(IDC_AD_SUN + static_cast<int>(day),
+              AlarmTable.ReadNumber(CurrentRecord, Field::Sun + day) != 0);
+    ShowUnsigned(IDC_AD_COUNT, w.RepeatCount);
+    Check(IDC_AD_REPEAT_SOUND, w.RepeatSound != 0);
+    Check(IDC_AD_USE, w.CutOffWarn != 0);
+    Check(IDC_AD_CASUAL, (w.Flags & FlagBit::Casual) != 0);
+    Check(IDC_AD_SUBTLE, (w.Flags & FlagBit::Subtle) != 0);
+    ShowUnsigned(IDC_AD_CUTOFF, w.CutOffWarn);
+    Select(IDC_AD_ACTION, w.Action);
+    ApplyRules();
+}
+
+void LoadDefaults() {
+    if (!Editor.dialog) return;
+    AlarmTime time = Now();
+    if (EditorMode == InstantDefaults) {
+        // The opener has written the alarm's time into the record.
+        LoadWorkingAlarm();
+        time = WorkingAlarm.Time;
+    }
+    WorkingAlarm.Enabled = 1;
+    // The file chooser starts from the working path; a new alarm has none.
+    WorkingAlarm.FilePath[0] = 0;
+    RefreshStatus();
+    SetPickers(time);
+    Select(IDC_AD_REPEAT_MODE, 0);
+    Select(IDC_AD_UNIT, 0);
+    SetOnOff(true);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, "");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_PARAMETERS, "");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, "");
+    for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, false);
+    ShowUnsigned(IDC_AD_COUNT, 10);
+    Check(IDC_AD_CASUAL, false);
+    Check(IDC_AD_SUBTLE, false);
+    Check(IDC_AD_REPEAT_SOUND, true);
+    Check(IDC_AD_USE, true);
+    ShowUnsigned(IDC_AD_CUTOFF, 10);
+    Select(IDC_AD_ACTION, 0);
+    WorkingAlarm.Action = 0;
+    WorkingAlarm.RepeatMode = 0;
+    ApplyRules();
+}
+
+void SaveAlarm() {
+    if (!Editor.dialog) return;
+    EditorMode = Existing;
+    const uint32_t record = CurrentRecord;
+    AlarmTable.WriteNumber(record, Field::RepeatMode, Selected(IDC_AD_REPEAT_MODE));
+    AlarmTable.WriteNumber(record, Field::Enabled,
+                           SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0);
+    AlarmTime time = 0;
+    if (PickedTime(time)) WriteAlarmTime(AlarmTable, record, time);
+    for (uint32_t day = 0; day < 7; ++day)
+        AlarmTable.WriteNumber(record, Field::Sun + day, Checked(IDC_AD_SUN + static_cast<int>(day)));
+    AlarmTable.WriteNumber(record, Field::RepeatUnit, Selected(IDC_AD_UNIT));
+    uint32_t count = 0;
+    if (!ReadUnsigned(IDC_AD_COUNT, count) || count == 0) count = 1;
+    AlarmTable.WriteNumber(record, Field::RepeatCount, count);
+    AlarmTable.WriteNumber(record, Field::RepeatSound, Checked(IDC_AD_REPEAT_SOUND));
+    AlarmTable.WriteNumber(record, Field::Action, Selected(IDC_AD_ACTION));
+    uint32_t cutOff = 0;
+    if (!ReadUnsigned(IDC_AD_CUTOFF, cutOff)) cutOff = 0;
+    AlarmTable.WriteNumber(record, Field::CutOffWarn, cutOff);
+    WriteText(Field::Text, IDC_AD_TEXT, kStoredTextSize);
+    WriteText(Field::FilePath, IDC_AD_FILE, kStoredFileSize);
+    WriteText(Field::Parameters, IDC_AD_PARAMETERS, kStoredParametersSize);
+    // No control shows the MathsTest bit, so it is never stored.
+    AlarmTable.WriteNumber(record, Field::Flags,
+                           Checked(IDC_AD_CASUAL) * FlagBit::Casual +
+                               Checked(IDC_AD_SUBTLE) * FlagBit::Subtle);
+}
+
+void RefreshStatus() {
+    if (!TemplateFlag) {
+        CurrentPosition = AlarmTable.LiveOrdinal(CurrentRecord);
+        AlarmCount = AlarmTable.LiveCount();
+    }
+    if (!Editor.status) return;
+    char first[64] = "Template";
+    if (!TemplateFlag) {
+        char position[12], count[12];
+        FormatDecimal(CurrentPosition, position);
+        FormatDecimal(AlarmCount, count);
+        std::snprintf(first, sizeof first, "Alarm %s of %s", position, count);
+    }
+    SendMessageA(Editor.status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(first));
+    SendMessageA(Editor.status, SB_SETTEXTA, 1,
+                 reinterpret_cast<LPARAM>(WorkingAlarm.Enabled ? "Alarm On" : "Alarm Off"));
+}

@@ -1,0 +1,75 @@
+// What the editor's files share among themselves (and with its tests): the
+// open dialog's windows and the operations behind its commands.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdint>
+
+// The open editor's windows; all null while it is closed.
+struct EditorWindows {
+    HWND dialog = nullptr;
+    HWND toolbar = nullptr;
+    HWND status = nullptr;
+    HWND tips = nullptr;  // the tooltip window of the dialog's controls
+};
+extern EditorWindows Editor;
+
+// The window the SearchBox posts to. The SearchBox thread reads it at every
+// post, so a box left over from an earlier search reaches the editor that is
+// open now, or nothing when none is.
+extern std::atomic<HWND> SearchReceiver;
+
+// Message boxes, input boxes and choosers the editor has open itself. While
+// one is open the SearchBox's messages are ignored, so that an open
+// "Confirm?", go-to box or chooser still concerns the alarm it was opened for.
+extern int EditorBoxes;
+
+constexpr uint32_t kEditorTextLimit = 270;  // typed into Text and the file edit
+constexpr uint32_t kStoredTextSize = 40;     // Text: 39 characters kept
+constexpr uint32_t kStoredFileSize = 270;    // FilePath: 269
+constexpr uint32_t kStoredParametersSize = 64;  // Parameters: 63
+
+// editor_fields.cpp: controls <-> record.
+void LoadAlarm();
+void LoadDefaults();
+void SaveAlarm();
+
+// editor_rules.cpp: show, hide, enable and relabel for the action and the
+// repeat mode; the day buttons, "Use", the chooser, dropped files.
+void RegisterFixedTips(HWND dialog);
+void ApplyRules();
+void OnDayButton(int id);
+void OnUseClicked();
+void OnChangeClicked();
+void OnDropFiles(HDROP drop);
+// Lets an edit that accepts files hand its drops to the dialog.
+void ForwardDroppedFiles(HWND edit);
+
+// editor_commands.cpp: the toolbar.
+bool ToolEnabled(int command);
+void CloseEditor();
+void OnSaveAndClose();
+void OnCancelAndClose();
+void OnAlarmOnOff();
+void OnAddNewAlarm();
+void OnCopyAlarm();
+void OnDeleteAlarm();
+void OnTestAlarm();
+void OnPreviousAlarm();
+void OnNextAlarm();
+void OnMouseWheel(short delta);
+void OnHelp();
+
+// search.cpp: go-to, search and the SearchBox's steps.
+void OnGotoAlarm();
+void OnSearchFromEditor();
+void OnSearchStep(bool forward);
+// Shows "No Match Found"; owner is the editor or the main window.
+void ShowNoMatch(HWND owner);
+// Starts the SearchBox on a thread of its own.
+void StartSearchBox();
+
+// input_box.cpp: the browse form's own modal run, for the SearchBox thread.
+void RunBrowseBox();

@@ -1,0 +1,218 @@
+// The editor's rules for the action and the repeat mode, its tooltips, and
+// the controls that act at once: day buttons, "Use", "Change", dropped files.
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "editor/editor_internal.h"
+#include "resources/resource.h"
+#include "shell/app.h"
+#include "shell/state.h"
+#include "store/text.h"
+
+namespace {
+
+struct FixedTip {
+    int id;
+    const char* text;
+};
+
+const FixedTip kFixedTips[] = {
+    {IDC_AD_REPEAT_SOUND, "Makes the sound repeat every three seconds - very annoying"},
+    {IDC_AD_SUBTLE, "A subtle alarm will not show up in the tray ToolTip"},
+    {IDC_AD_CASUAL, "A casual alarm will not be executed later if missed"},
+    {IDC_AD_ACTION, "Alarm Action"},
+    {IDC_AD_TEXT, "Description of the Alarm Event"},
+    {IDC_AD_ALL, "Selects all days"},
+    {IDC_AD_WORK, "Mon-Fri"},
+    {IDC_AD_NONE, "De-Selects all days"},
+    {IDC_AD_PARAMETERS, "*.exe file parameters. E.g. '/s'"},
+    {IDC_AD_REPEAT_MODE, "What happens after the alarm executes"},
+    {IDC_AD_TIME, "Time of alarm"},
+    {IDC_AD_DATE, "Date of alarm"},
+    {IDC_AD_UNIT, "Repeat Multiple"},
+    {IDC_AD_COUNT, "Repeat Time"},
+};
+
+// The tools whose tips follow the action; registered with a first text and
+// rewritten by every run of the rules.
+const int kActionTips[] = {IDC_AD_CHANGE, IDC_AD_FILE, IDC_AD_USE, IDC_AD_CUTOFF};
+
+TTTOOLINFOA ToolFor(int id) {
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Editor.dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(Editor.dialog, id));
+    return tool;
+}
+
+void AddTip(int id, const char* text) {
+    TTTOOLINFOA tool = ToolFor(id);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(Editor.tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SetTip(int id, const char* text) {
+    TTTOOLINFOA tool = ToolFor(id);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(Editor.tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Show(int id, bool shown) {
+    ShowWindow(GetDlgItem(Editor.dialog, id), shown ? SW_SHOW : SW_HIDE);
+}
+
+void Enable(int id, bool enabled) { EnableWindow(GetDlgItem(Editor.dialog, id), enabled); }
+
+bool Checked(int id) { return IsDlgButtonChecked(Editor.dialog, id) == BST_CHECKED; }
+
+void Check(int id, bool checked) {
+    CheckDlgButton(Editor.dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void ApplyActionRules(uint32_t a) {
+    bool fileRow = a <= 4 || a == 7;
+    bool folder = a == 1 || a == 4 || a == 7;
+    bool cutOff = a <= 2 || a == 5 || a == 6;
+    Show(IDC_AD_CHANGE, fileRow);
+    Show(IDC_AD_FILE, fileRow);
+    Show(IDC_AD_FILE_LABEL, fileRow);
+    Show(IDC_AD_PARAMETERS, a == 3);
+    Show(IDC_AD_REPEAT_SOUND, a == 0 || a == 1 || a == 5);
+
+    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE_LABEL, folder ? "Folder" : "File");
+    SetTip(IDC_AD_CHANGE, folder ? "Change the folder" : "Change the file");
+    SetTip(IDC_AD_FILE, folder ? "A file will be randomly selcted from this folder"
+                               : "The selected file");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_CUTOFF_GROUP, cutOff ? "CutOff" : "Warn");
+    SetTip(IDC_AD_USE, cutOff ? "Makes the alarm cancel if ignored"
+                              : "Gives you a chance to cancel the alarm");
+    SetTip(IDC_AD_CUTOFF, cutOff ? "Time in minutes until CutOff"
+                                 : "Time in seconds of warning prior to the alarm action");
+
+    WorkingAlarm.CutOffInUse = Checked(IDC_AD_USE);
+    Enable(IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse);
+}
+
+void ApplyRepeatRules(uint32_t m) {
+    bool pickers = m != 3 && !TemplateFlag;  // a template keeps the time it was made at
+    bool count = m == 2 || m == 3;
+    bool days = m == 4;
+    Enable(IDC_AD_TIME, pickers);
+    Enable(IDC_AD_DATE, pickers);
+    Show(IDC_AD_COUNT, count);
+    Show(IDC_AD_UNIT, count);
+    for (int id : {IDC_AD_ALL, IDC_AD_WORK, IDC_AD_NONE}) Show(id, days);
+    for (int id = IDC_AD_SUN; id <= IDC_AD_SAT; ++id) Show(id, days);
+}
+
+void SetFileText(const char* path) { SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, path); }
+
+void ChooseFolder() {
+    // The folder browser needs COM on this thread; balance whatever we add.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    char name[MAX_PATH] = {};
+    BROWSEINFOA browse = {};
+    browse.hwndOwner = Editor.dialog;
+    browse.pidlRoot = nullptr;  // the desktop
+    browse.pszDisplayName = name;
+    browse.lpszTitle = "Choose Folder";
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_EDITBOX;
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
+    if (chosen) {
+        char path[MAX_PATH] = {};
+        if (SHGetPathFromIDListA(chosen, path)) SetFileText(path);
+        CoTaskMemFree(chosen);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void ChooseFile(bool program) {
+    static const char kWaveFilter[] = "Wave Files\0*.wav\0All Files\0*.*\0";
+    static const char kProgramFilter[] = "Exe Files\0*.exe\0All Files\0*.*\0";
+    // Starts at the path last loaded, dropped or tested, not at what was
+    // typed since.
+    char path[260] = {};
+    CopyTextCut(path, WorkingAlarm.FilePath, sizeof path);
+    OPENFILENAMEA open = {};
+    open.lStructSize = sizeof open;
+    open.hwndOwner = Editor.dialog;
+    open.lpstrFilter = program ? kProgramFilter : kWaveFilter;
+    open.lpstrFile = path;
+    open.nMaxFile = sizeof path;
+    open.lpstrTitle = kVersionCaption;
+    open.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                 OFN_HIDEREADONLY;
+    if (GetOpenFileNameA(&open)) SetFileText(path);
+}
+
+LRESULT CALLBACK DropToDialog(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                              UINT_PTR id, DWORD_PTR) {
+    if (message == WM_DROPFILES)
+        return SendMessageA(GetParent(edit), WM_DROPFILES, wParam, lParam);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, DropToDialog, id);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterFixedTips(HWND dialog) {
+    Editor.tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, AppInstance,
+                                  nullptr);
+    SetWindowPos(Editor.tips, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const FixedTip& tip : kFixedTips) AddTip(tip.id, tip.text);
+    for (int id : kActionTips) AddTip(id, "");
+}
+
+void ApplyRules() {
+    if (!Editor.dialog) return;
+    ApplyActionRules(WorkingAlarm.Action);
+    ApplyRepeatRules(WorkingAlarm.RepeatMode);
+}
+
+void OnDayButton(int id) {
+    for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) {
+        bool work = day != IDC_AD_SUN && day != IDC_AD_SAT;
+        Check(day, id == IDC_AD_ALL || (id == IDC_AD_WORK && work));
+    }
+}
+
+void OnUseClicked() {
+    WorkingAlarm.CutOffInUse = Checked(IDC_AD_USE);
+    Enable(IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse ? "10" : "0");
+}
+
+void OnChangeClicked() {
+    // The chooser's answer belongs to the alarm it was opened on: no search
+    // step may move the editor on meanwhile.
+    ++EditorBoxes;
+    uint32_t a = WorkingAlarm.Action;
+    if (a == 1 || a == 4 || a == 7)
+        ChooseFolder();
+    else if (a == 0 || a == 2 || a == 3)
+        ChooseFile(a == 3);
+    --EditorBoxes;
+}
+
+void OnDropFiles(HDROP drop) {
+    // The whole path, up to what the file field stores: a path cut shorter
+    // would name some other file, or none.
+    char path[kStoredFileSize] = {};
+    if (DragQueryFileA(drop, 0, path, sizeof path) > 0) {
+        CopyTextCut(WorkingAlarm.FilePath, path, sizeof WorkingAlarm.FilePath);
+        SetFileText(path);
+    }
+    DragFinish(drop);
+}
+
+void ForwardDroppedFiles(HWND edit) {
+    if (edit) SetWindowSubclass(edit, DropToDialog, 0, 0);
+}
