@@ -6,6 +6,7 @@
 uint32_t TextLength(const char* text);
 // Position (from 1) of pattern in text at or after start; 0 when absent,
 // -1 when the pattern is not shorter than the text, -2 for a bad start.
+// An empty pattern is never found (0, or -2 for a start below 1).
 int32_t FindText(int32_t start, const char* text, const char* pattern);
 uint32_t ParseDecimal(const char* text);
 void FormatDecimal(uint32_t value, char* buffer);  // value taken as signed; 12 bytes

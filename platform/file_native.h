@@ -1,0 +1,22 @@
+// The system half of platform::File: thin calls with no policy of their own,
+// so that the fault hooks in file.cpp stand in front of every platform alike.
+#pragma once
+#include <cstdint>
+#include "platform/file.h"
+
+namespace platform {
+namespace native {
+
+constexpr intptr_t kNoHandle = -1;
+
+intptr_t Open(const char* path, FileMode mode);  // kNoHandle on failure
+uint32_t ReadAt(intptr_t handle, uint64_t offset, void* buffer, uint32_t count);
+uint32_t WriteAt(intptr_t handle, uint64_t offset, const void* buffer, uint32_t count);
+bool SetEnd(intptr_t handle, uint64_t length);
+uint64_t Size(intptr_t handle);
+void Close(intptr_t handle);
+bool Exists(const char* path);
+bool Delete(const char* path);
+
+}  // namespace native
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Win32 files. The share modes matter here: while the program runs, others
+// may read the database but not change it; a new file is not shared at all.
+#include "platform/file_native.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace native {
+
+namespace {
+
+HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool Seek(HANDLE h, uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(h, to, nullptr, FILE_BEGIN) != 0;
+}
+
+}  // namespace
+
+intptr_t Open(const char* path, FileMode mode) {
+    DWORD access = 0, share = 0, disposition = 0, flags = FILE_ATTRIBUTE_NORMAL;
+    switch (mode) {
+    case FileMode::ReadWriteShareRead:
+        access = GENERIC_READ | GENERIC_WRITE;
+        share = FILE_SHARE_READ;
+        disposition = OPEN_EXISTING;
+        flags |= FILE_FLAG_RANDOM_ACCESS;
+        break;
+    case FileMode::CreateReplace:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        flags |= FILE_FLAG_RANDOM_ACCESS;
+        break;
+    case FileMode::ReadOnlyExclusive:
+        access = GENERIC_READ;
+        disposition = OPEN_EXISTING;
+        break;
+    }
+    HANDLE h = CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return kNoHandle;
+    return reinterpret_cast<intptr_t>(h);
+}
+
+uint32_t ReadAt(intptr_t handle, uint64_t offset, void* buffer, uint32_t count) {
+    HANDLE h = AsHandle(handle);
+    if (!Seek(h, offset)) return 0;
+    DWORD done = 0;
+    if (!ReadFile(h, buffer, count, &done, nullptr)) return 0;
+    return done;
+}
+
+uint32_t WriteAt(intptr_t handle, uint64_t offset, const void* buffer, uint32_t count) {
+    HANDLE h = AsHandle(handle);
+    if (!Seek(h, offset)) return 0;
+    DWORD done = 0;
+    if (!WriteFile(h, buffer, count, &done, nullptr)) return 0;
+    return done;
+}
+
+bool SetEnd(intptr_t handle, uint64_t length) {
+    HANDLE h = AsHandle(handle);
+    return Seek(h, length) && SetEndOfFile(h) != 0;
+}
+
+uint64_t Size(intptr_t handle) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(AsHandle(handle), &size)) return 0;
+    return static_cast<uint64_t>(size.QuadPart);
+}
+
+void Close(intptr_t handle) { CloseHandle(AsHandle(handle)); }
+
+bool Exists(const char* path) {
+    // Asks only for reading and lets every other user keep the file open.
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+bool Delete(const char* path) { return DeleteFileA(path) != 0; }
+
+}  // namespace native
+}  // namespace platform

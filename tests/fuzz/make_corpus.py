@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of record_fuzz into tests/fuzz/corpus/.
+
+Each seed is a 16-bit little-endian file length, the file, then operations
+(see record_fuzz.cpp). The files are the odd ones a record file can be: a
+fresh alarm table, FieldCount 0 and 65535, Capacity 0, a file shorter than
+its header, a foreign tag, and a small table ripe for compaction.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WIDTH = {0: 1, 1: 2, 2: 4, 10: 4, 11: 16, 12: 64, 13: 300, 14: 1000, 15: 5000}
+
+
+def header(field_count, capacity):
+    b = bytearray(1354)
+    b[0:8] = b"DATA0002"
+    for at, value in ((608, 1), (674, 1), (1276, 2), (1278, field_count),
+                      (1280, capacity), (1282, 10)):
+        struct.pack_into("<H", b, at, value & 0xFFFF)
+    return b
+
+
+def table(types, capacity=10, statuses=()):
+    """A laid-out file as the engine writes it, with the given slot statuses."""
+    b = header(len(types), capacity) + bytearray(5000)
+    area = 1354 + 4 * len(types)
+    running, size = area + 2, 2
+    for f, t in enumerate(types):
+        struct.pack_into("<HH", b, 1354 + 4 * f, t, running)
+        running += WIDTH.get(t, 0)
+        size += WIDTH.get(t, 0)
+    end = area + capacity * size
+    if len(b) < end:
+        b += bytearray(end - len(b))
+    for slot, status in statuses:
+        struct.pack_into("<H", b, area + (slot - 1) * size, status)
+    return bytes(b)
+
+
+ALARM = [2] * 14 + [13, 13, 12] + [2] * 8
+
+
+def op_add():
+    return bytes([6, 0])
+
+
+def op_write_number(field, value):
+    return bytes([1, 4, field]) + struct.pack("<I", value)
+
+
+def op_write_text(field, text):
+    padded = text + b"\0" * (-len(text) % 5)
+    return bytes([2, 4, field, len(padded) // 5]) + padded
+
+
+def op_search(text, forward=True):
+    padded = text + b"\0" * (-len(text) % 5)
+    return bytes([10, 0 if forward else 1, 0, len(padded) // 5]) + padded
+
+
+def op_reopen():
+    return bytes([12])
+
+
+def seed(file_bytes, ops=b""):
+    return struct.pack("<H", len(file_bytes)) + file_bytes + ops
+
+
+def main():
+    out = os.path.join(HERE, "corpus")
+    os.makedirs(out, exist_ok=True)
+    work = (op_add() + op_write_number(2, 1) + op_write_text(15, b"Dentist at nine")
+            + op_add() + op_write_number(5, 0x01DA0000) + op_search(b"DENT")
+            + op_reopen() + bytes([9, 5, 1, 0, 3]) + bytes([3, 5, 0, 1, 4]))
+    fresh = table(ALARM, statuses=[(1, 10)])
+    assert len(fresh) == 8994
+    wrong_tag = b"VOKALARM" + fresh[8:]
+    capacity0 = bytearray(table([2, 11], statuses=[(1, 10), (2, 10)]))
+    struct.pack_into("<H", capacity0, 1280, 0)
+    holes = table([2, 11], capacity=60,
+                  statuses=[(s, 10 if s % 2 else 5) for s in range(1, 61)] + [(9, 21)])
+    seeds = {
+        "fresh_alarm_table": seed(fresh, work),
+        "wrong_tag": seed(wrong_tag, work),
+        "fieldcount_0": seed(bytes(header(0, 10)) + bytes(64), op_add() * 12 + op_reopen()),
+        "fieldcount_65535": seed(bytes(header(65535, 10)) + bytes(2000), op_add() + work),
+        "capacity_0": seed(bytes(capacity0), bytes([9, 5, 0, 0, 0, 0]) + op_add() * 3
+                           + op_write_text(2, b"grown")),
+        "shorter_than_header": seed(b"DATA0002" + bytes(92), op_add() * 2 + op_reopen()),
+        "compaction_due": seed(holes, op_add() * 3 + op_reopen()),
+    }
+    for name, data in seeds.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

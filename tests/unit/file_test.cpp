@@ -1,0 +1,81 @@
+// The positioned-file seam and its fault hooks, on the platform at hand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/file.h"
+#include "store_test_files.h"
+
+using namespace storetest;
+
+namespace {
+
+TEST(PlatformFile, ReadsAndWritesAtOffsets) {
+    ScratchFile path("seam");
+    platform::File f;
+    ASSERT_TRUE(f.Open(path.c_str(), platform::FileMode::CreateReplace));
+    EXPECT_EQ(f.WriteAt(0, "abcdef", 6), 6u);
+    EXPECT_EQ(f.WriteAt(10, "XY", 2), 2u);  // past the end: the gap reads as zeros
+    EXPECT_EQ(f.Size(), 12u);
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(f.ReadAt(4, buffer, 16), 8u);  // a read past the end transfers fewer
+    EXPECT_EQ(std::memcmp(buffer, "ef\0\0\0\0XY", 8), 0);
+    EXPECT_TRUE(f.SetEnd(3));
+    EXPECT_EQ(f.Size(), 3u);
+    EXPECT_EQ(f.ReadAt(5, buffer, 4), 0u);
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.ReadAt(0, buffer, 1), 0u);
+
+    EXPECT_TRUE(platform::FileExists(path.c_str()));
+    ASSERT_TRUE(f.Open(path.c_str(), platform::FileMode::ReadOnlyExclusive));
+    EXPECT_EQ(f.ReadAt(0, buffer, 3), 3u);
+    EXPECT_EQ(std::memcmp(buffer, "abc", 3), 0);
+    f.Close();
+    EXPECT_TRUE(platform::DeleteFileAt(path.c_str()));
+    EXPECT_FALSE(platform::FileExists(path.c_str()));
+    EXPECT_FALSE(f.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
+}
+
+TEST(PlatformFile, FaultsCountEveryCall) {
+    ScratchFile path("faults");
+    platform::File f;
+    ASSERT_TRUE(f.Open(path.c_str(), platform::FileMode::CreateReplace));
+    platform::ResetFaults();
+    platform::Faults().failWrite = 2;
+    EXPECT_EQ(f.WriteAt(0, "aa", 2), 2u);
+    EXPECT_EQ(f.WriteAt(2, "bb", 2), 0u);  // the second write fails
+    EXPECT_EQ(f.WriteAt(2, "cc", 2), 2u);
+    platform::ResetFaults();
+    platform::Faults().crashAfterWrite = 1;
+    EXPECT_EQ(f.WriteAt(0, "dd", 2), 2u);
+    EXPECT_EQ(f.WriteAt(0, "ee", 2), 2u);  // pretends, reaches nothing
+    EXPECT_TRUE(f.SetEnd(1));              // so does cutting
+    EXPECT_EQ(platform::Faults().writes, 3u);
+    platform::ResetFaults();
+    platform::Faults().failRead = 1;
+    char buffer[4] = {};
+    EXPECT_EQ(f.ReadAt(0, buffer, 4), 0u);
+    EXPECT_EQ(f.ReadAt(0, buffer, 4), 4u);
+    EXPECT_EQ(std::memcmp(buffer, "ddcc", 4), 0);
+    EXPECT_EQ(platform::Faults().reads, 2u);
+    platform::ResetFaults();
+}
+
+#ifdef _WIN32
+TEST(PlatformFile, ShareModesKeepOthersFromWriting) {
+    ScratchFile path("share");
+    platform::File owner, other;
+    ASSERT_TRUE(owner.Open(path.c_str(), platform::FileMode::CreateReplace));
+    EXPECT_FALSE(other.Open(path.c_str(), platform::FileMode::ReadOnlyExclusive));  // unshared
+    owner.Close();
+    ASSERT_TRUE(owner.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
+    EXPECT_FALSE(other.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
+    EXPECT_TRUE(platform::FileExists(path.c_str()));  // others may still read
+    owner.Close();
+    EXPECT_TRUE(other.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
+}
+#endif
+
+}  // namespace
