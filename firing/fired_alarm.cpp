@@ -1,0 +1,61 @@
+#include "firing/fired_alarm.h"
+
+#include <cstring>
+
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "store/text.h"
+
+namespace {
+
+struct HeldAlarm {
+    bool held = false;
+    uint32_t record = 0;
+    AlarmTime time = 0;
+    uint32_t repeatMode = 0;
+    uint32_t action = 0;
+    char text[kAlarmTextSize + 1] = {};
+};
+HeldAlarm fired;
+
+bool HoldsFiredAlarm(uint32_t record) {
+    if (record == 0 || AlarmTable.RecordStatusOf(record) != Live) return false;
+    return ReadAlarmTime(AlarmTable, record) == fired.time &&
+           AlarmTable.ReadNumber(record, Field::RepeatMode) == fired.repeatMode &&
+           AlarmTable.ReadNumber(record, Field::Action) == fired.action &&
+           std::strcmp(AlarmTable.ReadText(record, Field::Text), fired.text) == 0;
+}
+
+}  // namespace
+
+void HoldFiredAlarm(uint32_t record) {
+    fired = HeldAlarm();
+    if (record == 0 || AlarmTable.RecordStatusOf(record) != Live) return;
+    fired.held = true;
+    fired.record = record;
+    fired.time = ReadAlarmTime(AlarmTable, record);
+    fired.repeatMode = AlarmTable.ReadNumber(record, Field::RepeatMode);
+    fired.action = AlarmTable.ReadNumber(record, Field::Action);
+    CopyTextCut(fired.text, AlarmTable.ReadText(record, Field::Text), sizeof fired.text);
+}
+
+uint32_t FiredAlarmRecord() {
+    if (!fired.held) return 0;
+    if (HoldsFiredAlarm(fired.record)) return fired.record;
+    // Moved by an add that was not ours: look for it.
+    // NextLive gives the record itself after the last one.
+    for (uint32_t r = AlarmTable.FirstLive(), previous = 0; r && r != previous;
+         previous = r, r = AlarmTable.NextLive(r)) {
+        if (HoldsFiredAlarm(r)) {
+            fired.record = r;
+            return r;
+        }
+    }
+    return 0;
+}
+
+void FollowFiredAlarmAcrossAdd() {
+    if (fired.held) fired.record = AlarmTable.RecordAfterAdd(fired.record);
+}
+
+void ReleaseFiredAlarm() { fired = HeldAlarm(); }

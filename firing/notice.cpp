@@ -1,0 +1,202 @@
+// The alarm notice (dialog 1006): shows the alarm, plays, warns or just
+// waits, then snoozes, aborts or lets the alarm go.
+#include "firing/notice.h"
+
+#include "firing/action_calls.h"
+#include "firing/actions.h"
+#include "firing/fired_alarm.h"
+#include "resources/resource.h"
+#include "scheduler/schedule.h"
+#include "shell/app.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+
+namespace {
+
+enum NoticeTimers : UINT_PTR { TimerRepeatSound = 1, TimerEnd = 2 };
+enum class NoticeKind { Sound, Window, Warning };
+enum AfterChoice : int { LeaveScheduled = 0, UnSchedule = 1, TurnAllOff = 2 };
+constexpr int kPostponeNo = 8;  // after the eight presets
+constexpr UINT kRepeatSoundMs = 3000;
+
+// The notice's own copy of the alarm: while it is open, other commands (the
+// pause, the tray's editor) may load other values into WorkingAlarm.
+WorkingAlarmRecord NoticeAlarm;
+
+NoticeKind KindOf(uint32_t action) {
+    switch (action) {
+    case 0: case 1: case 2: case 5:
+        return NoticeKind::Sound;
+    case 3: case 4: case 7: case 8: case 9: case 10: case 11:
+        return NoticeKind::Warning;
+    default:  // "Window Only", and whatever a damaged record holds
+        return NoticeKind::Window;
+    }
+}
+
+const char* WarningLineStart(uint32_t action) {
+    switch (action) {
+    case 3: case 4: return "Run File";
+    case 7: return "Wallpaper";
+    case 9: return "Reboot";
+    default: return "Shutdown";  // also "Log Off" and "Power Off"
+    }
+}
+
+bool IsWaveKind(uint32_t action) { return action <= 2; }
+
+// The timer takes milliseconds in 32 bits; longer cut-offs wait the longest
+// the system allows.
+UINT TimerMs(uint64_t ms) { return ms > USER_TIMER_MAXIMUM ? USER_TIMER_MAXIMUM : UINT(ms); }
+
+void FillChoices(HWND dialog) {
+    HWND postpone = GetDlgItem(dialog, IDC_AN_POSTPONE);
+    for (uint32_t i = 0; i < kPresetCount; ++i)
+        SendMessageA(postpone, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PresetLabel(i)));
+    SendMessageA(postpone, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No"));
+    SendMessageA(postpone, CB_SETCURSEL, kPostponeNo, 0);
+
+    HWND after = GetDlgItem(dialog, IDC_AN_AFTER);
+    for (const char* text : {"Leave Scheduled", "Un-Schedule", "Turn off all alarms"})
+        SendMessageA(after, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(after, CB_SETCURSEL, LeaveScheduled, 0);
+}
+
+void OnOpen(HWND dialog) {
+    NoticeAlarm = WorkingAlarm;
+    SetDlgItemTextA(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
+    FillChoices(dialog);
+    uint32_t action = NoticeAlarm.Action;
+    NoticeKind kind = KindOf(action);
+    if (kind == NoticeKind::Sound) {
+        StartActionThreadFor(NoticeAlarm, dialog);
+        if (NoticeAlarm.RepeatSound == 1) SetTimer(dialog, TimerRepeatSound, kRepeatSoundMs, nullptr);
+    }
+    if (kind == NoticeKind::Warning) {
+        char line[64];
+        wsprintfA(line, "%s in progress...", WarningLineStart(action));
+        SetDlgItemTextA(dialog, IDC_AN_WARNING, line);
+        SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "Abort Abort Abort");
+        SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 1000), nullptr);
+    } else if (NoticeAlarm.CutOffWarn != 0) {
+        SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);
+    }
+    // Above every other window, also where the system-modal style alone
+    // does not make it so.
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(dialog);
+    SetFocus(GetDlgItem(dialog, IDC_AN_SNOOZE));
+}
+
+void StopTimers(HWND dialog) {
+    KillTimer(dialog, TimerRepeatSound);
+    KillTimer(dialog, TimerEnd);
+}
+
+void Close(HWND dialog) {
+    AlarmTimerArmed = false;
+    EndDialog(dialog, 0);
+}
+
+// The postpone choice: a chosen entry, or a typed text that names one;
+// any other text counts as "No".
+int PostponeChoice(HWND dialog) {
+    char typed[32] = {};
+    GetDlgItemTextA(dialog, IDC_AN_POSTPONE, typed, sizeof typed);
+    LRESULT index = SendDlgItemMessageA(dialog, IDC_AN_POSTPONE, CB_FINDSTRINGEXACT,
+                                        static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed));
+    return index == CB_ERR ? kPostponeNo : int(index);
+}
+
+// "Un-Schedule" switches the fired alarm off; a snooze copy made just
+// before stays on.
+void ApplyAfterChoice(HWND dialog) {
+    LRESULT after = SendDlgItemMessageA(dialog, IDC_AN_AFTER, CB_GETCURSEL, 0, 0);
+    if (after == TurnAllOff) {
+        Settings.AlarmsOn = 0;
+    } else if (after == UnSchedule) {
+        if (uint32_t record = FiredAlarmRecord()) AlarmTable.WriteNumber(record, Field::Enabled, 0);
+    }
+}
+
+void OnEndTimer(HWND dialog) {
+    StopTimers(dialog);
+    // The end of a warning runs the action; a cut-off of a sound or window
+    // kind runs nothing ("Default Sound" and "Window Only" have no step).
+    if (NoticeAlarm.Action > 2) RunAlarmActionFor(NoticeAlarm, dialog);
+    Close(dialog);
+}
+
+void OnOk(HWND dialog) {
+    StopTimers(dialog);
+    int postpone = PostponeChoice(dialog);
+    if (postpone == kPostponeNo) {
+        if (NoticeAlarm.Action > 2 && NoticeAlarm.Action != 6) RunAlarmActionFor(NoticeAlarm, dialog);
+    } else {
+        SnoozeAlarm(uint32_t(postpone));
+    }
+    ApplyAfterChoice(dialog);
+    Close(dialog);
+}
+
+void OnSnoozeOrAbort(HWND dialog) {
+    StopTimers(dialog);
+    if (IsWaveKind(NoticeAlarm.Action)) {
+        uint32_t preset = Settings.SnoozeTime < kPresetCount ? Settings.SnoozeTime : kPresetCount - 1;
+        SnoozeAlarm(preset);
+    } else {
+        ApplyAfterChoice(dialog);  // abort: the action is not run
+    }
+    Close(dialog);
+}
+
+INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnOpen(dialog);
+        return FALSE;  // the focus is on "Snooze....", set above
+    case WM_TIMER:
+        if (wParam == TimerRepeatSound) StartActionThreadFor(NoticeAlarm, dialog);
+        if (wParam == TimerEnd) OnEndTimer(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOk(dialog); return TRUE;
+        case IDC_AN_SNOOZE: OnSnoozeOrAbort(dialog); return TRUE;
+        case IDCANCEL: return TRUE;  // Escape and the close command: the notice stays
+        }
+        return FALSE;
+    case WM_CLOSE:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void AlarmNotice(HWND owner) {
+    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_ALARM_NOTICE), owner, NoticeProc, 0);
+}
+
+void SnoozeAlarm(uint32_t preset) {
+    AlarmTime kept = WorkingAlarm.Time;
+    char label[16] = {};
+    PresetFromNow(preset, label, sizeof label);
+    uint32_t source = FiredAlarmRecord();
+    uint32_t copy = AlarmTable.AddRecord();
+    if (copy) {
+        // The add may have compacted the table: follow the fired alarm and
+        // the scheduler's place to where they live now.
+        FollowFiredAlarmAcrossAdd();
+        source = AlarmTable.RecordAfterAdd(source);
+        FollowRecordsAfterAdd();
+        if (source && AlarmTable.CopyRecord(source, copy)) {
+            AlarmTable.SetRecordStatus(copy, Live);
+            WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
+            AlarmTable.WriteNumber(copy, Field::RepeatMode, 1);  // "Delete After"
+        } else {
+            AlarmTable.DeleteRecord(copy);  // the fired alarm is gone: nothing to copy
+        }
+    }
+    WorkingAlarm.Time = kept;
+}

@@ -1,0 +1,32 @@
+// The wallpaper worker: at most one change at work at a time.
+#include <string>
+#include <thread>
+
+#include "firing/action_calls.h"
+#include "firing/actions.h"
+#include "shell/state.h"
+#include "store/text.h"
+
+std::atomic<bool> WallpaperBusy{false};
+
+void ChangeWallpaper(HWND report, const char* folder) {
+    if (WallpaperBusy.exchange(true)) return;  // a change is still at work
+    char path[kAlarmTextSize + 1];
+    CopyTextCut(path, folder, sizeof path);
+    bool changed = false;
+    // A folder with no bitmap leaves the wallpaper as it is, and the
+    // registry value is written only for a wallpaper the system accepted.
+    if (PickRandomFile(path, sizeof path, "/*.bmp") && CurrentActionCalls().SetWallpaper(path)) {
+        CurrentActionCalls().StoreWallpaper(path);
+        changed = true;
+    }
+    PostMessageA(report, MsgWallpaperDone, changed ? 1 : 0, 0);
+    WallpaperBusy = false;
+}
+
+void StartWallpaperChangeFrom(const char* folder, HWND report) {
+    std::string copy(folder);
+    std::thread([report, copy] { ChangeWallpaper(report, copy.c_str()); }).detach();
+}
+
+void StartWallpaperChange(HWND report) { StartWallpaperChangeFrom(WorkingAlarm.FilePath, report); }

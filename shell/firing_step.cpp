@@ -1,0 +1,63 @@
+#include "shell/firing_step.h"
+
+#include "firing/actions.h"
+#include "firing/fired_alarm.h"
+#include "firing/notice.h"
+#include "platform/timers.h"
+#include "scheduler/schedule.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+
+namespace {
+
+enum : uint32_t { PlayWaveFile = 0, RandomWave = 1, WaveOnly = 2, RandomFile = 4,
+                  DefaultSound = 5, WindowOnly = 6, Wallpaper = 7 };
+constexpr uint32_t kDeleteAfter = 1;
+
+}  // namespace
+
+bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn) {
+    if (action == WaveOnly) return false;
+    if (cutOffWarn != 0) return true;
+    return action == PlayWaveFile || action == Wallpaper || action == DefaultSound ||
+           action == WindowOnly;
+}
+
+void FireDueAlarm(HWND mainWindow) {
+    platform::StopMainTimer(TimerAlarm);
+    if (Firing) return;
+    // The editor works on CurrentRecord and WorkingAlarm: the firing must not
+    // take them over. The editor's opener recomputes when it has closed.
+    if (EditorOpen) {
+        AlarmTimerArmed = false;
+        RecomputeSchedule();
+        return;
+    }
+    if (!AlarmIsDue()) return;
+
+    Firing = true;
+    CurrentRecord = NextAlarm;
+    LoadWorkingAlarm();
+    HoldFiredAlarm(NextAlarm);
+    // As loaded: the notice's snooze and the random pick change the working
+    // copy, the user may change the record while the notice is open.
+    const AlarmTime firedTime = WorkingAlarm.Time;
+    const uint32_t repeatMode = WorkingAlarm.RepeatMode;
+    const uint32_t action = WorkingAlarm.Action;
+
+    if (action == RandomWave || action == RandomFile) PickAlarmFile();
+    if (AlarmUsesNotice(action, WorkingAlarm.CutOffWarn))
+        AlarmNotice(mainWindow);
+    else
+        RunAlarmAction(mainWindow);
+
+    Settings.LastAlarmTime = firedTime;
+    WriteSettings();
+    uint32_t fired = FiredAlarmRecord();
+    if (fired) NextAlarm = fired;
+    if (repeatMode == kDeleteAfter && fired) AlarmTable.DeleteRecord(fired);
+    ReleaseFiredAlarm();
+
+    Firing = false;
+    RecomputeSchedule();
+}

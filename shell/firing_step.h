@@ -1,0 +1,15 @@
+// The firing of a due alarm: what the main window does when timer 1 expires.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Whether an alarm of this action shows the notice (true) or acts at once.
+// "Default Sound" and "Window Only" always show it: acting at once they
+// would have nothing to do.
+bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn);
+
+// Timer 1: fires NextAlarm (notice or direct action), records it as the last
+// alarm, deletes a "Delete After" alarm and recomputes. Does nothing but
+// clear the armed state while the alarm editor is open, and re-arms when the
+// timer expired early.
+void FireDueAlarm(HWND mainWindow);

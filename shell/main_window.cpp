@@ -1,0 +1,168 @@
+// The hidden main window: the hub of timers, tray messages and requests.
+#include "shell/main_window.h"
+
+#include "editor/editor.h"
+#include "firing/actions.h"
+#include "list/list_window.h"
+#include "platform/timers.h"
+#include "scheduler/schedule.h"
+#include "shell/alarm_state.h"
+#include "shell/app.h"
+#include "shell/firing_step.h"
+#include "shell/message_box.h"
+#include "shell/options.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "shell/tray.h"
+
+namespace {
+
+constexpr uint32_t kForceFlag = EWX_FORCE;
+
+// Registered once the window exists; 0 matches no message before that.
+UINT TaskbarCreatedMessage = 0;
+UINT ShowListMessage = 0;
+
+void OnCreate(HWND window) {
+    MainWindow = window;
+    platform::SetTimerWindow(window);
+    TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+    ShowListMessage = RegisterWindowMessageA(kShowListMessageName);
+    AddTrayIcon(kVersionCaption);
+    AlarmTimerArmed = false;
+    StartupCatchUp = true;
+}
+
+void OnDestroy() {
+    RemoveTrayIcon();
+    PostQuitMessage(0);
+}
+
+void OnMenuCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) return;  // from a control: not ours
+    OnTrayCommand(LOWORD(wParam));
+    // The request a command made is carried out once the menu has closed.
+    PostMessageA(window, MsgWindowRequest, 0, 0);
+}
+
+void OnStartupDelay() {
+    platform::StopMainTimer(TimerRecheck);
+    RefreshStatus();
+    if (!ListOpen && !Firing) RecomputeSchedule();
+    if (Settings.SilentRun) RemoveTrayIcon();
+}
+
+bool Busy() { return OptionsOpen || ListOpen || Firing || EditorOpen || MessageBoxOpen; }
+
+void OnIdleExit(HWND window) {
+    // Also not while the editor or a message box is open: ending then would
+    // throw away what the user is doing.
+    if (Busy()) return;
+    WriteSettings();
+    DestroyWindow(window);
+}
+
+void OnForceWarning() {
+    platform::StopMainTimer(TimerForceWarn);
+    platform::StartMainTimer(TimerForce, 10000);
+    // Timer 6 goes on firing while the box is open: no answer forces too.
+    if (ShowMessage(MainWindow, MessageQuestion, "Forcing Shutdown in 10 seconds...") == MessageCancel)
+        platform::StopMainTimer(TimerForce);
+}
+
+void OnForceShutdown() {
+    ExitFlags |= kForceFlag;
+    CallExitWindows(ExitFlags);  // asked again every 10 seconds until Windows ends
+}
+
+void OnTimer(HWND window, WPARAM id) {
+    switch (id) {
+    case TimerAlarm: FireDueAlarm(window); break;
+    case TimerRecheck: OnStartupDelay(); break;
+    case TimerIdleExit: OnIdleExit(window); break;
+    case TimerPause: EndPause(); break;
+    case TimerForceWarn: OnForceWarning(); break;
+    case TimerForce: OnForceShutdown(); break;
+    }
+    if (IsWindow(window)) RefreshTrayTip();
+}
+
+void OpenOptions(HWND window) {
+    WindowRequest = RequestNone;
+    RunOptionsDialog(window);
+    RecomputeSchedule();
+}
+
+BOOL CALLBACK TakeListWindow(HWND window, LPARAM found) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, kListWindowClass) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void BringListForward() {
+    HWND list = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeListWindow, reinterpret_cast<LPARAM>(&list));
+    if (!list) return;
+    if (IsIconic(list)) ShowWindow(list, SW_RESTORE);
+    SetForegroundWindow(list);
+}
+
+void OnWindowRequest(HWND window) {
+    switch (WindowRequest) {
+    case RequestList:
+        // One list window: a request while it is open brings it forward.
+        if (ListOpen)
+            BringListForward();
+        else
+            CreateListWindow(window);
+        break;
+    case RequestOptions:
+        OpenOptions(window);
+        break;
+    }
+}
+
+// Another start of the program asks for the list window, as a left click on
+// the tray icon would.
+void OnShowListRequest(HWND window) {
+    if (ListOpen) {
+        BringListForward();
+    } else if (!OptionsOpen) {
+        WindowRequest = RequestList;
+        PostMessageA(window, MsgWindowRequest, 0, 0);
+    }
+}
+
+LRESULT OnQueryEndSession(HWND window) {
+    WriteSettings();
+    DestroyWindow(window);
+    return TRUE;
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: OnCreate(window); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_COMMAND: OnMenuCommand(window, wParam, lParam); return 0;
+    case WM_TIMER: OnTimer(window, wParam); return 0;
+    case MsgTray: OnTrayMessage(wParam, lParam); return 0;
+    case MsgWindowRequest: OnWindowRequest(window); return 0;
+    case MsgListClosed: RecomputeSchedule(); return 0;
+    case WM_QUERYENDSESSION: return OnQueryEndSession(window);
+    case WM_TIMECHANGE: RecomputeSchedule(); return 0;
+    }
+    if (message == TaskbarCreatedMessage && message != 0) {
+        OnTaskbarCreated();
+        return 0;
+    }
+    if (message == ShowListMessage && message != 0) {
+        OnShowListRequest(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,130 @@
+#include "shell/startup.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "list/list_window.h"
+#include "platform/handles.h"
+#include "platform/timers.h"
+#include "shell/app.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/text.h"
+
+namespace {
+
+constexpr uint32_t kPathSize = 260;
+constexpr uint32_t kProgramNameLength = 12;  // "VokAlarm.exe"
+constexpr UINT kStartupDelayMs = 10000;
+constexpr UINT kIdleCheckMs = 20000;
+
+// Open for the life of the process, never waited on.
+UniqueKernelHandle InstanceMutex;
+
+bool SetFolder(const char* path, uint32_t folderLength) {
+    if (folderLength == 0 || folderLength >= kProgramFolderSize) return false;
+    std::memcpy(ProgramFolder, path, folderLength);
+    ProgramFolder[folderLength] = 0;
+    return true;
+}
+
+bool FolderFromSearch() {
+    char path[kPathSize] = {};
+    DWORD length = SearchPathA(nullptr, kProgramFileName, nullptr, kPathSize, path, nullptr);
+    if (length == 0 || length >= kPathSize || length <= kProgramNameLength) return false;
+    return SetFolder(path, length - kProgramNameLength);
+}
+
+bool FolderFromModule() {
+    char path[kPathSize] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, kPathSize);
+    if (length == 0 || length >= kPathSize) return false;
+    const char* separator = std::strrchr(path, '\\');
+    if (!separator) return false;
+    return SetFolder(path, uint32_t(separator - path) + 1);
+}
+
+}  // namespace
+
+bool FindProgramFolder() {
+    ProgramFolder[0] = 0;
+    return FolderFromSearch() || FolderFromModule();
+}
+
+bool RefuseOldSettings() {
+    if (ReadSettings() != SettingsResult::Refused) return false;
+    ShowMessage(nullptr, MessagePlain, "Datafile is Pre v1.2", "",
+                "Install v1.21 first or delete files", "");
+    return true;
+}
+
+bool AnotherInstanceRuns() {
+    InstanceMutex.Reset(CreateMutexA(nullptr, FALSE, kProgramFileName));
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool AskRunningInstanceForList() {
+    // The other instance may still be starting: give it a moment.
+    HWND running = nullptr;
+    for (int attempt = 0; attempt < 30 && !running; ++attempt) {
+        running = FindWindowA(kMainClassName, nullptr);
+        if (!running) Sleep(100);
+    }
+    if (!running) return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    // We were started by the user, so we may hand the foreground on.
+    AllowSetForegroundWindow(process);
+    return PostMessageA(running, RegisterWindowMessageA(kShowListMessageName), 0, 0) != 0;
+}
+
+bool RegisterMainClass(HINSTANCE instance) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;  // the dialog manager's bytes
+    wc.hInstance = instance;
+    wc.lpszClassName = kMainClassName;
+    return RegisterClassExA(&wc) != 0;
+}
+
+HWND CreateMainWindow(HINSTANCE instance) {
+    // No dialog procedure: the class's procedure serves the window.
+    return CreateDialogA(instance, kMainTemplateName, nullptr, nullptr);
+}
+
+bool RegisterListClass(HINSTANCE instance) { return RegisterListWindowClass(instance); }
+
+void InitCommonControlClasses() {
+    // The pickers of the editor, the toolbar and status bar, the list view,
+    // and the tooltips: every class the windows create.
+    INITCOMMONCONTROLSEX controls = {};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+void ApplySwitches(const StartSwitches& switches) {
+    QuietStart = switches.Quiet;
+    Settings.RunOnce = switches.RunOnce ? 1 : 0;
+    Settings.SilentRun = switches.Silent ? 1 : 0;
+    if (!QuietStart) {
+        WindowRequest = RequestList;
+        PostMessageA(MainWindow, MsgWindowRequest, 0, 0);
+    }
+    if (QuietStart || Settings.SilentRun) platform::StartMainTimer(TimerRecheck, kStartupDelayMs);
+    if (Settings.RunOnce) platform::StartMainTimer(TimerIdleExit, kIdleCheckMs);
+}
+
+void RunMessageLoop() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(MainWindow, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}

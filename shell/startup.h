@@ -1,0 +1,40 @@
+// The steps of the program's start, in the order the entry runs them
+// (shell/winmain.cpp), each on its own so that tests can run them.
+#pragma once
+#include <windows.h>
+
+#include "shell/command_line.h"
+
+constexpr const char* kMainClassName = "VOKADLG";
+constexpr const char* kMainTemplateName = "MiniDialog";
+// Posted by a second start to the running main window: show the list window.
+constexpr const char* kShowListMessageName = "VokAlarm.exe Show Next Alarms";
+
+// ProgramFolder from the search for "VokAlarm.exe" (the folder the program
+// was loaded from comes first), or, when that fails because the program file
+// has another name, from the module's own file name. False when neither
+// gives a folder that fits (ProgramFolder is then empty).
+bool FindProgramFolder();
+
+// Reads the settings; an old or foreign settings file is refused with the
+// message box (true: the process must end without writing anything).
+bool RefuseOldSettings();
+
+// Creates the mutex "VokAlarm.exe", held until the process ends. True when
+// it existed already: another instance runs.
+bool AnotherInstanceRuns();
+// Asks the running instance to bring its "Next Alarms" window forward.
+// Returns false when its main window could not be found.
+bool AskRunningInstanceForList();
+
+bool RegisterMainClass(HINSTANCE instance);
+HWND CreateMainWindow(HINSTANCE instance);
+bool RegisterListClass(HINSTANCE instance);
+void InitCommonControlClasses();
+
+// Sets QuietStart, Settings.RunOnce and Settings.SilentRun, asks for the
+// list window unless quiet, and starts timers 2 and 3 on the main window.
+void ApplySwitches(const StartSwitches& switches);
+
+// Until the quit message; keys for the main window go to its dialog manager.
+void RunMessageLoop();

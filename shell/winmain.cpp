@@ -1,0 +1,43 @@
+// The program's entry: find the folder, read the settings, open the alarm
+// database, create the hidden main window and run the one message loop.
+#include <windows.h>
+
+#include "shell/app.h"
+#include "shell/command_line.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    // The exit code is the module handle's value, as it always was.
+    const UINT exitCode = static_cast<UINT>(reinterpret_cast<UINT_PTR>(instance));
+
+    FindProgramFolder();
+    if (RefuseOldSettings()) ExitProcess(exitCode);
+
+    const StartSwitches switches = ReadSwitches(GetCommandLineA());
+    // A second instance would work on the same files as the first: it shows
+    // the first one's list instead, and touches no file.
+    if (AnotherInstanceRuns()) {
+        if (!switches.Quiet) AskRunningInstanceForList();
+        ExitProcess(exitCode);
+    }
+
+    char database[kProgramFolderSize + 16];
+    ProgramFile(kDatabaseFileName, database, sizeof database);
+    OpenAlarmTable(AlarmTable, database);
+
+    RegisterMainClass(instance);
+    MainWindow = CreateMainWindow(instance);
+    RegisterListClass(instance);
+    InitCommonControlClasses();
+    ApplySwitches(switches);
+
+    RunMessageLoop();
+
+    WriteSettings();
+    ExitProcess(exitCode);
+}

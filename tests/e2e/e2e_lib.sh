@@ -1,0 +1,74 @@
+# What the end-to-end scripts share: a copy of the program folder in a temp
+# folder, a display, the Wine environment, the probe, and the clean-up.
+#
+# E2E_BUILD names the Win32 build tree (default build/win32); WINEPREFIX, when
+# set, is used instead of the shared build/wine.
+set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lib.sh"
+
+E2E_BUILD="${E2E_BUILD:-$BUILD/win32}"
+DIST="$E2E_BUILD/dist"
+PROBE_EXE="$E2E_BUILD/tests/probe.exe"
+export TZ="${TZ:-UTC}"
+
+WORK="$(mktemp -d /tmp/vok-e2e.XXXXXX)"
+STARTED_PIDS=()
+XVFB_PID=""
+
+cleanup() {
+  for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+# A display of our own unless one is given.
+start_display() {
+  if [ -n "${E2E_DISPLAY:-}" ]; then export DISPLAY="$E2E_DISPLAY"; return; fi
+  local fifo="$WORK/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r number <"$fifo"
+  export DISPLAY=":$number"
+}
+
+# The program folder as a user would copy it.
+make_folder() {
+  [ -f "$DIST/VokAlarm.exe" ] || fail "no $DIST/VokAlarm.exe (build first)"
+  [ -f "$PROBE_EXE" ] || fail "no $PROBE_EXE (build first)"
+  APP="$WORK/app"
+  mkdir -p "$APP"
+  cp "$DIST"/* "$APP/"
+}
+
+setup() {
+  wine_env
+  start_display
+  make_folder
+}
+
+probe() { wine "$PROBE_EXE" "$@" 2>/dev/null | tr -d '\r'; }
+
+# Starts VokAlarm.exe from its folder with the given switches; sets VOK_PID.
+start_program() {
+  (cd "$APP" && exec wine "$APP/VokAlarm.exe" "$@" >/dev/null 2>&1) &
+  VOK_PID=$!
+  STARTED_PIDS+=("$VOK_PID")
+}
+
+# Waits up to $2 seconds for process $1 to end.
+wait_exit() {
+  local pid="$1" seconds="$2" i
+  for ((i = 0; i < seconds * 10; i++)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }

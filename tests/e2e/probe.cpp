@@ -1,0 +1,295 @@
+// A small tool for the end-to-end tests: looks at the program's windows from
+// outside, clicks them, makes alarm databases, and measures how late the
+// notices of a series of alarms appear beside a bare timer's window.
+//
+//   probe count   <caption> <class> [hidden]       number of matching top windows
+//   probe wait    <caption> <class> <ms>           a visible one appears (exit 1: timeout)
+//   probe gone    <caption> <class> <ms>           none is visible any more
+//   probe text    <caption> <class> <id>           a control's text (-1: the caption)
+//   probe click   <caption> <class> <id>           a button click (posted)
+//   probe close   <class>                          WM_CLOSE to the first window of a class
+//   probe now                                      local now, in 100 ns ticks
+//   probe addalarm <db> <seconds> <text> [action] [count] [spacing s]
+//                 alarms due from now + seconds on; "%T" in the text becomes
+//                 the alarm's due time in ticks
+//   probe notices <count> <ms>                     the lateness of each notice
+//   probe baretimer <count> <spacing ms> [exe]     the lateness of a bare timer's window;
+//                 with exe, the window is that program's notice dialog (1006)
+//                 made from its resources, so that only the program's own
+//                 work differs from the notice runs
+//
+// "-" stands for any caption or class.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scheduler/alarm_time.h"
+#include "store/alarm_table.h"
+
+namespace {
+
+constexpr const char* kNoticeCaption = "VokAlarm 1.22";
+constexpr int kNoticeText = 851;
+
+struct Search {
+    const char* caption;
+    const char* className;
+    bool hidden;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM param) {
+    Search& s = *reinterpret_cast<Search*>(param);
+    if (!s.hidden && !IsWindowVisible(window)) return TRUE;
+    char text[256] = {};
+    if (s.className) {
+        GetClassNameA(window, text, sizeof text);
+        if (std::strcmp(text, s.className) != 0) return TRUE;
+    }
+    if (s.caption) {
+        DWORD_PTR length = 0;
+        text[0] = 0;
+        SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 1000, &length);
+        if (std::strcmp(text, s.caption) != 0) return TRUE;
+    }
+    s.found.push_back(window);
+    return TRUE;
+}
+
+const char* Arg(const char* a) { return std::strcmp(a, "-") == 0 ? nullptr : a; }
+
+std::vector<HWND> Find(const char* caption, const char* className, bool hidden = false) {
+    Search s{caption, className, hidden, {}};
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND WaitFor(const char* caption, const char* className, DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<HWND> found = Find(caption, className);
+        if (!found.empty()) return found[0];
+        if (GetTickCount() - start >= ms) return nullptr;
+        Sleep(1);
+    }
+}
+
+bool WaitGone(const char* caption, const char* className, DWORD ms) {
+    DWORD start = GetTickCount();
+    while (!Find(caption, className).empty()) {
+        if (GetTickCount() - start >= ms) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+std::string TextOf(HWND window) {
+    char text[1024] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, &length);
+    return text;
+}
+
+HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window, id); }
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Report(const char* what, const std::vector<double>& latencies) {
+    for (double ms : latencies) std::printf("%s_ms %.1f\n", what, ms);
+    std::printf("%s_median_ms %.1f\n", what, Median(latencies));
+}
+
+int AddAlarms(int argc, char** argv) {
+    if (argc < 5) return 2;
+    RecordFile table;
+    if (!OpenAlarmTable(table, argv[2])) return 1;
+    const AlarmTime first = Now() + AlarmTime(std::atoll(argv[3])) * kTicksPerSecond;
+    const std::string pattern = argv[4];
+    const uint32_t action = argc > 5 ? uint32_t(std::atoi(argv[5])) : 6;
+    const int count = argc > 6 ? std::atoi(argv[6]) : 1;
+    const AlarmTime spacing = (argc > 7 ? AlarmTime(std::atoll(argv[7])) : 0) * kTicksPerSecond;
+    for (int i = 0; i < count; ++i) {
+        // A fresh database's blank first alarm is used for the first one.
+        uint32_t record = table.LiveCount() == 1 && table.ReadNumber(1, Field::Enabled) == 0 &&
+                                  ReadAlarmTime(table, 1) == 0
+                              ? 1
+                              : table.AddRecord();
+        if (!record) return 1;
+        AlarmTime due = first + AlarmTime(i) * spacing;
+        std::string text = pattern;
+        size_t at = text.find("%T");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(due));
+        table.WriteNumber(record, Field::Enabled, 1);
+        table.WriteNumber(record, Field::Action, action);
+        table.WriteNumber(record, Field::RepeatMode, 0);
+        table.WriteText(record, Field::Text, text.c_str());
+        WriteAlarmTime(table, record, due);
+        std::printf("%llu\n", static_cast<unsigned long long>(due));
+    }
+    return 0;
+}
+
+// Each notice carries its due time in its text ("due <ticks>"); it is
+// answered with OK once seen, which lets the next alarm fire.
+int Notices(int count, DWORD ms) {
+    std::vector<double> latencies;
+    for (int i = 0; i < count; ++i) {
+        HWND notice = WaitFor(kNoticeCaption, "#32770", ms);
+        AlarmTime seen = Now();
+        if (!notice) break;
+        std::string text = TextOf(GetDlgItem(notice, kNoticeText));
+        size_t at = text.find("due ");
+        if (at != std::string::npos) {
+            AlarmTime due = std::strtoull(text.c_str() + at + 4, nullptr, 10);
+            latencies.push_back(seen >= due ? double(seen - due) / 10000.0 : -double(due - seen) / 10000.0);
+        }
+        PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
+        DWORD start = GetTickCount();
+        while (IsWindow(notice) && IsWindowVisible(notice) && GetTickCount() - start < 5000) Sleep(2);
+    }
+    Report("notice", latencies);
+    return int(latencies.size()) == count ? 0 : 1;
+}
+
+// ---- the bare timer ----------------------------------------------------------
+
+const char* BareCaption = "Bare Timer";
+const char* BareClass = "ProbeBare";
+AlarmTime BareDue = 0;
+HWND BareOwner = nullptr;
+HMODULE NoticeModule = nullptr;
+
+INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_CLOSE) {
+        DestroyWindow(dialog);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && window == BareOwner) {
+        KillTimer(window, 1);
+        if (NoticeModule) {
+            HWND shown = CreateDialogParamA(NoticeModule, MAKEINTRESOURCEA(1006), window,
+                                            BareDialogProc, 0);
+            ShowWindow(shown, SW_SHOW);
+        } else {
+            CreateWindowExA(WS_EX_TOPMOST, "ProbeBare", BareCaption, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                            200, 200, 300, 130, window, nullptr, GetModuleHandleA(nullptr), nullptr);
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct Watch {
+    int count;
+    std::vector<double> latencies;
+    HANDLE seen;
+};
+
+DWORD WINAPI WatchBare(void* param) {
+    Watch& w = *static_cast<Watch*>(param);
+    for (int i = 0; i < w.count; ++i) {
+        HWND shown = WaitFor(BareCaption, BareClass, 20000);
+        AlarmTime seen = Now();
+        if (!shown) break;
+        w.latencies.push_back(double(seen - BareDue) / 10000.0);
+        PostMessageA(shown, WM_CLOSE, 0, 0);
+        WaitGone(BareCaption, BareClass, 5000);
+        SetEvent(w.seen);
+    }
+    return 0;
+}
+
+// The same arming as the program's: the wait in whole milliseconds from the
+// local clock, one timer, a window shown when it expires.
+int BareTimer(int count, DWORD spacing, const char* exe) {
+    if (exe) {
+        NoticeModule = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (!NoticeModule) return 1;
+        BareCaption = kNoticeCaption;
+        BareClass = "#32770";
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BareProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ProbeBare";
+    RegisterClassA(&wc);
+    BareOwner = CreateWindowExA(0, "ProbeBare", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    Watch watch{count, {}, CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    HANDLE watcher = CreateThread(nullptr, 0, WatchBare, &watch, 0, nullptr);
+    for (int i = 0; i < count; ++i) {
+        AlarmTime now = Now();
+        BareDue = now + AlarmTime(spacing) * kTicksPerMillisecond;
+        SetTimer(BareOwner, 1, UINT((BareDue - now) / kTicksPerMillisecond), nullptr);
+        for (;;) {
+            DWORD r = MsgWaitForMultipleObjects(1, &watch.seen, FALSE, 30000, QS_ALLINPUT);
+            if (r == WAIT_OBJECT_0) break;
+            if (r != WAIT_OBJECT_0 + 1) return 1;
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+    }
+    WaitForSingleObject(watcher, 5000);
+    Report(exe ? "bare_dialog" : "bare", watch.latencies);
+    return int(watch.latencies.size()) == count ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    std::string command = argv[1];
+    if (command == "count" && argc >= 4) {
+        bool hidden = argc > 4 && std::strcmp(argv[4], "hidden") == 0;
+        std::printf("%u\n", unsigned(Find(Arg(argv[2]), Arg(argv[3]), hidden).size()));
+        return 0;
+    }
+    if (command == "wait" && argc >= 5) {
+        HWND found = WaitFor(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4])));
+        if (found) std::printf("%llu\n", static_cast<unsigned long long>(Now()));
+        return found ? 0 : 1;
+    }
+    if (command == "gone" && argc >= 5) return WaitGone(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4]))) ? 0 : 1;
+    if ((command == "text" || command == "click") && argc >= 5) {
+        std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
+        if (found.empty()) return 1;
+        HWND control = Control(found[0], std::atoi(argv[4]));
+        if (!control) return 1;
+        if (command == "text")
+            std::printf("%s\n", TextOf(control).c_str());
+        else
+            PostMessageA(control, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == "close" && argc >= 3) {
+        std::vector<HWND> found = Find(nullptr, argv[2], true);
+        if (found.empty()) return 1;
+        PostMessageA(found[0], WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == "now") {
+        std::printf("%llu\n", static_cast<unsigned long long>(Now()));
+        return 0;
+    }
+    if (command == "addalarm") return AddAlarms(argc, argv);
+    if (command == "notices" && argc >= 4) return Notices(std::atoi(argv[2]), DWORD(std::atol(argv[3])));
+    if (command == "baretimer" && argc >= 4)
+        return BareTimer(std::atoi(argv[2]), DWORD(std::atol(argv[3])), argc > 4 ? argv[4] : nullptr);
+    return 2;
+}

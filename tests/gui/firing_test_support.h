@@ -1,0 +1,267 @@
+// What the firing tests share: a program folder of their own with a fresh
+// alarm database, a fixed clock, recorders in place of the system calls
+// behind the actions and in front of the main window's timers.
+#pragma once
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "firing/action_calls.h"
+#include "firing/fired_alarm.h"
+#include "platform/clock.h"
+#include "platform/timers.h"
+#include "scheduler/alarm_time.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "tests/gui/gui_harness.h"
+
+namespace firingtest {
+
+// Every call the actions made of the system, in order, as text:
+// "play <path>", "open <path>|<parameters>", "beep", "wallpaper <path>",
+// "store <path>", "privilege", "last", "exit <flags>".
+struct Recorder {
+    std::mutex lock;
+    std::vector<std::string> calls;
+    uint32_t ticks = 0;
+    bool wallpaperAccepted = true;
+    HANDLE wallpaperGate = nullptr;  // set: the wallpaper call waits for it
+};
+inline Recorder& Record() {
+    static Recorder recorder;
+    return recorder;
+}
+inline void Add(const std::string& call) {
+    std::lock_guard<std::mutex> hold(Record().lock);
+    Record().calls.push_back(call);
+}
+inline std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> hold(Record().lock);
+    return Record().calls;
+}
+inline void ClearCalls() {
+    std::lock_guard<std::mutex> hold(Record().lock);
+    Record().calls.clear();
+}
+// Waits (pumping) until at least count calls were made; the calls then.
+inline std::vector<std::string> WaitForCalls(size_t count) {
+    gui::WaitUntil([&] { return Calls().size() >= count; });
+    return Calls();
+}
+
+inline void RecordPlay(const char* path) { Add(std::string("play ") + path); }
+inline void RecordOpen(const char* path, const char* parameters) {
+    Add(std::string("open ") + path + "|" + parameters);
+}
+inline void RecordBeep() { Add("beep"); }
+inline bool RecordSetWallpaper(const char* path) {
+    Add(std::string("wallpaper ") + path);
+    if (Record().wallpaperGate) WaitForSingleObject(Record().wallpaperGate, gui::kWaitMs);
+    return Record().wallpaperAccepted;
+}
+inline void RecordStore(const char* path) { Add(std::string("store ") + path); }
+inline void RecordPrivilege() { Add("privilege"); }
+inline void RecordLast() { Add("last"); }
+inline void RecordExit(uint32_t flags) { Add("exit " + std::to_string(flags)); }
+inline uint32_t RecordTicks() { return Record().ticks; }
+
+inline ActionCalls RecorderCalls() {
+    return ActionCalls{RecordPlay,      RecordOpen, RecordBeep, RecordSetWallpaper, RecordStore,
+                       RecordPrivilege, RecordLast, RecordExit, RecordTicks};
+}
+
+// The main window's timers as the seam saw them: "start <id> <ms>", "stop <id>".
+inline std::vector<std::string>& TimerCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+inline void RecordTimerStart(uint32_t id, uint32_t ms) {
+    TimerCalls().push_back("start " + std::to_string(id) + " " + std::to_string(ms));
+}
+inline void RecordTimerStop(uint32_t id) { TimerCalls().push_back("stop " + std::to_string(id)); }
+inline bool TimerCalled(const std::string& call) {
+    for (const std::string& c : TimerCalls())
+        if (c == call) return true;
+    return false;
+}
+
+// 15 June 2030, 12:00:00.000 local.
+inline AlarmTime FixedNow() {
+    CalendarTime calendar;
+    calendar.Year = 2030;
+    calendar.Month = 6;
+    calendar.Day = 15;
+    calendar.Hour = 12;
+    AlarmTime time = 0;
+    CalendarToTime(calendar, time);
+    return time;
+}
+constexpr AlarmTime kSecond = kTicksPerSecond;
+constexpr AlarmTime kMinute = 60 * kSecond;
+
+// A folder of its own under %TEMP% as ProgramFolder, with a fresh database
+// whose blank first alarm is deleted, so that added alarms take slots 1, 2,
+// ... in order.
+class FiringFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        SettingsDefaults(Settings);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        static int serial = 0;
+        std::snprintf(folder_, sizeof folder_, "%svok-fire-%lu-%d\\", temp,
+                      GetCurrentProcessId(), ++serial);
+        CreateDirectoryA(folder_, nullptr);
+        lstrcpynA(ProgramFolder, folder_, kProgramFolderSize);
+        AlarmTable.CloseRecordFile();
+        ASSERT_TRUE(OpenAlarmTable(AlarmTable, (std::string(folder_) + kDatabaseFileName).c_str()));
+        AlarmTable.DeleteRecord(1);
+        MainWindow = owner_.Get();
+        platform::SetTimerWindow(MainWindow);
+        TimerCalls().clear();
+        platform::SetTimerHooks(RecordTimerStart, RecordTimerStop);
+        platform::UsePortableFormats(true);
+        platform::SetFakeNow(FixedNow());
+        ClearCalls();
+        Record().ticks = 0;
+        Record().wallpaperAccepted = true;
+        Record().wallpaperGate = nullptr;
+        UseActionCalls(RecorderCalls());
+        ReleaseFiredAlarm();
+    }
+
+    void TearDown() override {
+        WaitForWallpaperIdle();
+        UseSystemActionCalls();
+        ReleaseFiredAlarm();
+        platform::ClearFakeClock();
+        platform::UsePortableFormats(false);
+        platform::ClearTimerHooks();
+        platform::SetTimerWindow(nullptr);
+        MainWindow = nullptr;
+        AlarmTable.CloseRecordFile();
+        RemoveTree(folder_);
+        ResetProgramState();
+    }
+
+    static void WaitForWallpaperIdle() {
+        gui::WaitUntil([] { return !WallpaperBusy; });
+    }
+
+    static void RemoveTree(const std::string& folder) {
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = found.cFileName;
+                if (name == "." || name == "..") continue;
+                std::string path = folder + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(path + "\\");
+                else
+                    DeleteFileA(path.c_str());
+            } while (FindNextFileA(find, &found));
+            FindClose(find);
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    std::string Folder() const { return folder_; }
+    std::string SettingsPath() const { return std::string(folder_) + kSettingsFileName; }
+
+    // A sub-folder of the program folder holding empty files of these names.
+    std::string MakeFolder(const char* name, const std::vector<std::string>& files,
+                           const std::vector<std::string>& folders = {}) {
+        std::string path = std::string(folder_) + name;
+        CreateDirectoryA(path.c_str(), nullptr);
+        for (const std::string& file : files) {
+            HANDLE h = CreateFileA((path + "\\" + file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+        for (const std::string& sub : folders) CreateDirectoryA((path + "\\" + sub).c_str(), nullptr);
+        return path;
+    }
+
+    struct AlarmFields {
+        AlarmTime time = 0;
+        const char* text = "Alarm";
+        uint32_t action = 5;
+        uint32_t cutOffWarn = 0;
+        uint32_t repeatMode = 0;
+        const char* filePath = "";
+        const char* parameters = "";
+        uint32_t repeatSound = 0;
+        uint32_t repeatCount = 1;
+        uint32_t repeatUnit = 1;  // minutes
+    };
+
+    uint32_t AddAlarm(const AlarmFields& fields) {
+        uint32_t record = AlarmTable.AddRecord();
+        EXPECT_NE(0u, record);
+        for (uint32_t field = 1; field <= kAlarmFieldCount; ++field) {
+            if (AlarmFieldType(field) < 10)
+                AlarmTable.WriteNumber(record, field, 0);
+            else
+                AlarmTable.WriteText(record, field, "");
+        }
+        AlarmTable.SetRecordStatus(record, Live);
+        AlarmTable.WriteNumber(record, Field::Enabled, 1);
+        AlarmTable.WriteNumber(record, Field::Action, fields.action);
+        AlarmTable.WriteNumber(record, Field::CutOffWarn, fields.cutOffWarn);
+        AlarmTable.WriteNumber(record, Field::RepeatMode, fields.repeatMode);
+        AlarmTable.WriteNumber(record, Field::RepeatSound, fields.repeatSound);
+        AlarmTable.WriteNumber(record, Field::RepeatCount, fields.repeatCount);
+        AlarmTable.WriteNumber(record, Field::RepeatUnit, fields.repeatUnit);
+        AlarmTable.WriteText(record, Field::Text, fields.text);
+        AlarmTable.WriteText(record, Field::FilePath, fields.filePath);
+        AlarmTable.WriteText(record, Field::Parameters, fields.parameters);
+        WriteAlarmTime(AlarmTable, record, fields.time ? fields.time : FixedNow());
+        return record;
+    }
+
+    // Loads record into WorkingAlarm as the firing step does, and holds it
+    // as the fired alarm.
+    void LoadAsFired(uint32_t record) {
+        NextAlarm = record;
+        CurrentRecord = record;
+        LoadWorkingAlarm();
+        HoldFiredAlarm(record);
+    }
+
+    gui::OwnerWindow owner_;
+    char folder_[MAX_PATH] = {};
+};
+
+// The live records in slot order.
+inline std::vector<uint32_t> LiveRecords() {
+    std::vector<uint32_t> records;
+    for (uint32_t r = AlarmTable.FirstLive(); r; ) {
+        records.push_back(r);
+        uint32_t next = AlarmTable.NextLive(r);
+        if (next == r) break;
+        r = next;
+    }
+    return records;
+}
+
+// The names FindFirstFileA lists for a search, in its order.
+inline std::vector<std::string> Listing(const std::string& search) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(search.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    return names;
+}
+
+}  // namespace firingtest

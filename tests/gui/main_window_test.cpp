@@ -1,0 +1,384 @@
+// The hidden main window: creation, menu commands, requests, its timers, the
+// end of the session, and the firing of due alarms (notice or direct action,
+// the last alarm time, "Delete After", "Repeat Every").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "firing/notice.h"
+#include "list/list_window.h"
+#include "resources/resource.h"
+#include "scheduler/schedule.h"
+#include "shell/firing_step.h"
+#include "shell/message_box.h"
+#include "shell/startup.h"
+#include "tests/gui/firing_test_support.h"
+
+namespace {
+
+using namespace firingtest;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kCaption = "VokAlarm 1.22";
+
+class MainWindowTest : public FiringFixture {
+protected:
+    void SetUp() override {
+        FiringFixture::SetUp();
+        RegisterMainClass(AppInstance);
+        RegisterListClass(AppInstance);
+        main_ = CreateMainWindow(AppInstance);
+        ASSERT_NE(nullptr, main_);
+        ASSERT_EQ(main_, MainWindow);
+    }
+
+    void TearDown() override {
+        for (HWND list : gui::TopWindows("Next Alarms", kListWindowClass, false)) DestroyWindow(list);
+        if (IsWindow(main_)) DestroyWindow(main_);
+        gui::Pump(20);
+        gui::TakeQuit();
+        FiringFixture::TearDown();
+    }
+
+    void Timer(UINT_PTR id) { SendMessageA(main_, WM_TIMER, id, 0); }
+
+    size_t SettingsFileSize() {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(SettingsPath().c_str(), GetFileExInfoStandard, &data)) return 0;
+        return data.nFileSizeLow;
+    }
+
+    HWND main_ = nullptr;
+};
+
+TEST_F(MainWindowTest, CreatedHiddenFromTheTemplate) {
+    char name[32] = {};
+    GetClassNameA(main_, name, sizeof name);
+    EXPECT_STREQ("VOKADLG", name);
+    EXPECT_FALSE(IsWindowVisible(main_));
+    EXPECT_TRUE(StartupCatchUp);
+    EXPECT_FALSE(AlarmTimerArmed);
+    EXPECT_EQ(DLGWINDOWEXTRA, GetClassLongA(main_, GCL_CBWNDEXTRA));
+
+    DestroyWindow(main_);
+    gui::Pump(20);
+    EXPECT_TRUE(gui::TakeQuit());  // the loop would end
+}
+
+TEST_F(MainWindowTest, MenuCommandPostsTheRequestAControlCommandDoesNot) {
+    // "Next Alarms" from the menu: the list window opens once 1031 arrives.
+    SendMessageA(main_, WM_COMMAND, IDM_NEXT_ALARMS, 0);
+    HWND list = gui::WaitForWindow("Next Alarms", kListWindowClass);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(main_, GetWindow(list, GW_OWNER));
+    RECT r;
+    GetWindowRect(list, &r);
+    EXPECT_EQ(450, r.right - r.left);
+    EXPECT_EQ(300, r.bottom - r.top);
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 450) / 2, r.left);
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - 300) / 2, r.top);
+    EXPECT_EQ(RequestNone, WindowRequest);
+
+    // A command from a control is not the menu's: nothing happens.
+    SendMessageA(list, WM_CLOSE, 0, 0);
+    gui::Pump(50);
+    WindowRequest = RequestList;
+    SendMessageA(main_, WM_COMMAND, IDM_NEXT_ALARMS, reinterpret_cast<LPARAM>(owner_.Get()));
+    gui::Pump(100);
+    EXPECT_EQ(nullptr, gui::FindTopWindow("Next Alarms", kListWindowClass));
+}
+
+TEST_F(MainWindowTest, ListRequestWhileTheListIsOpenMakesNoSecond) {
+    WindowRequest = RequestList;
+    PostMessageA(main_, MsgWindowRequest, 0, 0);
+    ASSERT_NE(nullptr, gui::WaitForWindow("Next Alarms", kListWindowClass));
+    WindowRequest = RequestList;
+    PostMessageA(main_, MsgWindowRequest, 0, 0);
+    PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
+    gui::Pump(100);
+    EXPECT_EQ(1u, gui::TopWindows("Next Alarms", kListWindowClass).size());
+}
+
+TEST_F(MainWindowTest, SecondStartsMessageOpensTheList) {
+    PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
+    EXPECT_NE(nullptr, gui::WaitForWindow("Next Alarms", kListWindowClass));
+}
+
+TEST_F(MainWindowTest, OptionsRequestRunsOnceThenRecomputes) {
+    AddAlarm({FixedNow() + kMinute, "Later", 6});
+    StartupCatchUp = false;
+    int opened = 0;
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        HWND options = d.WaitFor("VokAlarm Options");
+        ++opened;
+        gui::Pump(200);  // the second 1031 arrives meanwhile
+        EXPECT_EQ(1u, gui::TopWindows("VokAlarm Options").size());
+        gui::Click(options, IDCANCEL);
+        d.WaitGone(options);
+    });
+    WindowRequest = RequestOptions;
+    PostMessageA(main_, MsgWindowRequest, 0, 0);
+    PostMessageA(main_, MsgWindowRequest, 0, 0);  // as "Status..." would post after "Options..."
+    EXPECT_TRUE(driver.Finish());
+    gui::Pump(50);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(RequestNone, WindowRequest);
+    EXPECT_TRUE(TimerCalled("start 1 60000"));  // recomputed when it closed
+}
+
+TEST_F(MainWindowTest, RecomputeOnListClosedAndOnTimeChange) {
+    AddAlarm({FixedNow() + kMinute, "Later", 6});
+    StartupCatchUp = false;
+    SendMessageA(main_, MsgListClosed, 0, 0);
+    EXPECT_TRUE(TimerCalled("start 1 60000"));
+    TimerCalls().clear();
+    platform::SetFakeNow(FixedNow() + 30 * kSecond);
+    SendMessageA(main_, WM_TIMECHANGE, 0, 0);
+    EXPECT_TRUE(TimerCalled("start 1 30000"));
+}
+
+TEST_F(MainWindowTest, StartupDelayCountsAndRecomputesUnlessTheListIsOpen) {
+    AddAlarm({FixedNow() + kMinute, "Later", 6});
+    AddAlarm({FixedNow() + 2 * kMinute, "Later still", 6});
+    StartupCatchUp = false;
+    ListOpen = true;
+    Timer(TimerRecheck);
+    EXPECT_EQ(2u, AlarmCount);
+    EXPECT_TRUE(TimerCalled("stop 2"));
+    EXPECT_FALSE(TimerCalled("start 1 60000"));
+    ListOpen = false;
+    Timer(TimerRecheck);
+    EXPECT_TRUE(TimerCalled("start 1 60000"));
+}
+
+TEST_F(MainWindowTest, IdleExitWaitsUntilNothingIsOpen) {
+    for (bool* open : {&ListOpen, &OptionsOpen, &Firing, &EditorOpen}) {
+        *open = true;
+        Timer(TimerIdleExit);
+        EXPECT_TRUE(IsWindow(main_));
+        *open = false;
+    }
+    EXPECT_EQ(0u, SettingsFileSize());
+    Timer(TimerIdleExit);
+    EXPECT_FALSE(IsWindow(main_));
+    EXPECT_EQ(kSettingsFileSize, SettingsFileSize());
+}
+
+TEST_F(MainWindowTest, EndOfSessionWritesSettingsAndSaysYes) {
+    EXPECT_EQ(TRUE, SendMessageA(main_, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_FALSE(IsWindow(main_));
+    EXPECT_EQ(kSettingsFileSize, SettingsFileSize());
+}
+
+// The forced-shutdown warning: Cancel and Escape stop the forced repeat,
+// "OK" and no answer leave it running; timer 6 forces while the box is open.
+TEST_F(MainWindowTest, ForcedShutdownWarning) {
+    struct Case {
+        const char* answer;  // "cancel", "escape", "ok", "none"
+        bool stopped;
+    };
+    for (Case c : {Case{"cancel", true}, Case{"escape", true}, Case{"ok", false}, Case{"none", false}}) {
+        TimerCalls().clear();
+        ClearCalls();
+        ExitFlags = EWX_REBOOT;
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND box = d.WaitFor(kCaption);
+            EXPECT_EQ("Forcing Shutdown in 10 seconds...", gui::Text(box, IDC_MB_TEXT1));
+            EXPECT_EQ("OK", gui::Text(box, IDOK));
+            EXPECT_TRUE(gui::IsShown(box, IDCANCEL));
+            std::string answer = c.answer;
+            if (answer == "none") {
+                // Timer 6 arrives while the box is still open: it forces.
+                PostMessageA(MainWindow, WM_TIMER, TimerForce, 0);
+                d.WaitFor([] { return !Calls().empty(); }, "the forced exit");
+                gui::Click(box, IDOK);
+            } else if (answer == "cancel") {
+                gui::Click(box, IDCANCEL);
+            } else if (answer == "escape") {
+                gui::PressEscape(box);
+            } else {
+                gui::Click(box, IDOK);
+            }
+            d.WaitGone(box);
+        });
+        Timer(TimerForceWarn);
+        EXPECT_TRUE(driver.Finish());
+        EXPECT_TRUE(TimerCalled("stop 5")) << c.answer;
+        EXPECT_TRUE(TimerCalled("start 6 10000")) << c.answer;
+        EXPECT_EQ(c.stopped, TimerCalled("stop 6")) << c.answer;
+        if (std::string(c.answer) == "none") {
+            EXPECT_EQ(Strings({"exit 6"}), Calls());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ForcedShutdownAsksAgainWithTheForceFlag) {
+    ExitFlags = EWX_POWEROFF;
+    Timer(TimerForce);
+    Timer(TimerForce);
+    EXPECT_EQ(Strings({"exit 12", "exit 12"}), Calls());
+    EXPECT_FALSE(TimerCalled("stop 6"));  // it goes on until Windows ends
+}
+
+// ---- the firing step -------------------------------------------------------
+
+TEST(FiringChoice, NoticeOrDirectForEveryAction) {
+    // true: the notice; without CutOffWarn, then with it.
+    const bool expected[12][2] = {
+        {true, true},   // Play Wave File
+        {false, true},  // Random Wave
+        {false, false}, // Wave Only: never a notice
+        {false, true},  // Run File
+        {false, true},  // Random File
+        {true, true},   // Default Sound: the notice beeps
+        {true, true},   // Window Only: the notice is the action
+        {true, true},   // Wallpaper
+        {false, true},  {false, true}, {false, true}, {false, true},  // the exits
+    };
+    for (uint32_t a = 0; a < 12; ++a) {
+        EXPECT_EQ(expected[a][0], AlarmUsesNotice(a, 0)) << a;
+        EXPECT_EQ(expected[a][1], AlarmUsesNotice(a, 5)) << a;
+    }
+}
+
+class FiringStepTest : public MainWindowTest {
+protected:
+    // Fires record through timer 1; closes a notice with closer, or fails
+    // when one appears and closer is null.
+    bool Fire(uint32_t record, const std::function<void(HWND)>& closer = nullptr) {
+        StartupCatchUp = false;
+        NextAlarm = record;
+        AlarmTimerArmed = true;
+        bool noticeSeen = false;
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND notice = nullptr;
+            d.WaitFor([&] { return done_ || (notice = gui::FindTopWindow(kCaption, "#32770")); },
+                      "the firing", 8000);
+            if (!notice) return;
+            noticeSeen = true;
+            if (closer) {
+                closer(notice);
+            } else {
+                ADD_FAILURE() << "a notice appeared";
+                gui::Click(notice, IDOK);
+            }
+            d.WaitGone(notice);
+        });
+        done_ = false;
+        Timer(TimerAlarm);
+        done_ = true;
+        EXPECT_TRUE(driver.Finish());
+        return noticeSeen;
+    }
+
+    std::atomic<bool> done_{false};
+};
+
+TEST_F(FiringStepTest, DirectActionsActWithoutANotice) {
+    struct Case {
+        uint32_t action, cutOff;
+        const char* call;
+    };
+    for (Case c : {Case{2, 5, "play C:\\w.wav"}, Case{3, 0, "open C:\\w.wav|-q"},
+                   Case{10, 0, "exit 0"}}) {
+        ClearCalls();
+        uint32_t record = AddAlarm({FixedNow(), "Direct", c.action, c.cutOff, 0, "C:\\w.wav", "-q"});
+        EXPECT_FALSE(Fire(record)) << c.action;
+        EXPECT_EQ(c.call, Calls().empty() ? "" : Calls().back()) << c.action;
+        EXPECT_FALSE(Firing);
+        AlarmTable.DeleteRecord(record);
+    }
+}
+
+TEST_F(FiringStepTest, NoticeKindsShowTheNotice) {
+    for (uint32_t action : {0u, 5u, 6u, 7u}) {
+        uint32_t record = AddAlarm({FixedNow(), "Noticed", action, action == 7 ? 300u : 0u});
+        bool firingWhileOpen = false;
+        EXPECT_TRUE(Fire(record, [&](HWND notice) {
+            gui::OnUi([&] { firingWhileOpen = Firing; });
+            gui::Click(notice, action == 7 ? IDC_AN_SNOOZE : IDOK);
+        })) << action;
+        EXPECT_TRUE(firingWhileOpen);
+        EXPECT_FALSE(Firing);
+        AlarmTable.DeleteRecord(record);
+    }
+}
+
+TEST_F(FiringStepTest, RandomWaveIsDrawnBeforeItPlays) {
+    std::string folder = MakeFolder("waves", {"only.wav"});
+    uint32_t record = AddAlarm({FixedNow(), "Random", 1, 0, 0, folder.c_str()});
+    EXPECT_FALSE(Fire(record));
+    EXPECT_EQ(Strings({"play " + folder + "\\only.wav"}), Calls());
+    EXPECT_EQ(folder, AlarmTable.ReadText(record, Field::FilePath));  // the record keeps its folder
+}
+
+TEST_F(FiringStepTest, RecordsTheLastAlarmTimeAndSavesIt) {
+    const AlarmTime due = FixedNow() - 5 * kSecond;
+    uint32_t record = AddAlarm({due, "Late", 2, 0, 0, "C:\\w.wav"});
+    Fire(record);
+    EXPECT_EQ(due, Settings.LastAlarmTime);
+    Settings = SettingsRecord();
+    ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
+    EXPECT_EQ(due, Settings.LastAlarmTime);
+}
+
+TEST_F(FiringStepTest, DeleteAfterIsDeletedAndRepeatEveryMovesOn) {
+    uint32_t once = AddAlarm({FixedNow(), "Gone", 2, 0, 1, "C:\\w.wav"});
+    Fire(once);
+    EXPECT_EQ(uint32_t(Deleted), AlarmTable.RecordStatusOf(once));
+    uint32_t repeat = AddAlarm({FixedNow() - kSecond, "Again", 2, 0, 2, "C:\\w.wav", "", 0, 5, 1});
+    ClearCalls();
+    Fire(repeat);
+    EXPECT_EQ(1u, Calls().size());  // it did fire
+    EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(repeat));
+    EXPECT_EQ(FixedNow() - kSecond + 5 * kMinute, ReadAlarmTime(AlarmTable, repeat));
+}
+
+TEST_F(FiringStepTest, SnoozedDeleteAfterAlarmDeletesItselfNotItsCopy) {
+    // Enough deleted slots below it that the snooze's add compacts the
+    // table and the fired alarm moves.
+    std::vector<uint32_t> fillers;
+    for (int i = 0; i < 55; ++i) fillers.push_back(AddAlarm({FixedNow() + 60 * kMinute, "Filler", 6}));
+    uint32_t fired = AddAlarm({FixedNow(), "Snoozed", 0, 0, 1, "C:\\w.wav"});
+    for (int i = 0; i < 30; ++i) AlarmTable.DeleteRecord(fillers[i]);
+    Fire(fired, [](HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+
+    int originals = 0, copies = 0;
+    for (uint32_t r : LiveRecords()) {
+        if (std::string(AlarmTable.ReadText(r, Field::Text)) != "Snoozed") continue;
+        if (ReadAlarmTime(AlarmTable, r) == FixedNow()) ++originals;
+        if (ReadAlarmTime(AlarmTable, r) == FixedNow() + 15 * kMinute) ++copies;
+    }
+    EXPECT_EQ(0, originals);
+    EXPECT_EQ(1, copies);
+    EXPECT_EQ(25u + 1u, AlarmTable.LiveCount());  // every filler that was left, and the copy
+}
+
+TEST_F(FiringStepTest, NothingFiresWhileTheEditorIsOpen) {
+    uint32_t mine = AddAlarm({FixedNow() + kMinute, "Being edited", 6});
+    uint32_t due = AddAlarm({FixedNow(), "Due", 2, 0, 1, "C:\\w.wav"});
+    CurrentRecord = mine;
+    LoadWorkingAlarm();
+    EditorOpen = true;
+    EXPECT_FALSE(Fire(due));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(mine, CurrentRecord);
+    EXPECT_STREQ("Being edited", WorkingAlarm.Text);
+    EXPECT_FALSE(AlarmTimerArmed);
+    for (const std::string& call : TimerCalls())  // and nothing armed meanwhile
+        EXPECT_EQ(0u, call.rfind("stop", 0)) << call;
+    EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(due));
+    EXPECT_EQ(0u, Settings.LastAlarmTime);
+    EditorOpen = false;
+}
+
+TEST_F(FiringStepTest, EarlyExpiryWaitsForTheRest) {
+    uint32_t record = AddAlarm({FixedNow() + 10 * kSecond, "Not yet", 2, 0, 0, "C:\\w.wav"});
+    EXPECT_FALSE(Fire(record));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(TimerCalled("start 1 10000"));
+    EXPECT_TRUE(AlarmTimerArmed);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The alarm notice, driven as a user would: its layout, its three kinds, the
+// countdown, abort, cut-off, OK and "Snooze....", and the snooze copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "firing/notice.h"
+#include "resources/resource.h"
+#include "scheduler/alarm_time.h"
+#include "tests/gui/firing_test_support.h"
+
+namespace {
+
+using namespace firingtest;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kCaption = "VokAlarm 1.22";
+enum { LeaveScheduled = 0, UnSchedule = 1, TurnAllOff = 2 };
+constexpr int kNo = 8;
+
+class NoticeTest : public FiringFixture {
+protected:
+    // Fires record as the firing step would and runs the notice with script.
+    void RunNotice(uint32_t record, const std::function<void(gui::ModalDriver&, HWND)>& script) {
+        LoadAsFired(record);
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND notice = d.WaitFor(kCaption);
+            script(d, notice);
+            d.WaitGone(notice);
+        });
+        AlarmNotice(owner_);
+        EXPECT_TRUE(driver.Finish());
+    }
+
+    // Live alarms other than the fired one: the snooze copies.
+    std::vector<uint32_t> Copies(uint32_t fired) {
+        std::vector<uint32_t> copies;
+        for (uint32_t r : LiveRecords())
+            if (r != fired) copies.push_back(r);
+        return copies;
+    }
+};
+
+AlarmTime Minutes(uint32_t n) { return AlarmTime(n) * kMinute; }
+
+TEST_F(NoticeTest, LayoutAsDesigned) {
+    uint32_t record = AddAlarm({0, "Wake up & go", 0, 0, 0, "C:\\bell.wav"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::Snapshot("notice-sound", notice);
+        EXPECT_EQ(kCaption, gui::WindowText(notice));
+        LONG style = GetWindowLongA(notice, GWL_STYLE);
+        EXPECT_TRUE(style & WS_CAPTION);
+        EXPECT_FALSE(style & WS_SYSMENU);  // no close box
+        EXPECT_TRUE(GetWindowLongA(notice, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+        EXPECT_EQ("Wake up & go", gui::Text(notice, IDC_AN_TEXT));
+        EXPECT_TRUE(gui::Style(notice, IDC_AN_TEXT) & SS_CENTER);
+        EXPECT_EQ("", gui::Text(notice, IDC_AN_WARNING));
+        EXPECT_EQ("Snooze....", gui::Text(notice, IDC_AN_SNOOZE));
+        EXPECT_TRUE(gui::IsDefaultButton(notice, IDC_AN_SNOOZE));
+        EXPECT_EQ("OK", gui::Text(notice, IDOK));
+
+        struct Place { int id, x, y, w, h; };
+        for (Place p : {Place{IDC_AN_TEXT, 4, 8, 184, 8}, Place{IDC_AN_WARNING, 4, 25, 184, 8},
+                        Place{IDC_AN_SNOOZE, 67, 39, 120, 26}, Place{IDOK, 142, 71, 45, 14}}) {
+            RECT r = gui::DialogUnitsRect(notice, p.id);
+            EXPECT_EQ(p.x, r.left) << p.id;
+            EXPECT_EQ(p.y, r.top) << p.id;
+            EXPECT_EQ(p.w, r.right - r.left) << p.id;
+            EXPECT_EQ(p.h, r.bottom - r.top) << p.id;
+        }
+
+        EXPECT_EQ(9, gui::ComboCount(notice, IDC_AN_POSTPONE));
+        EXPECT_EQ(kNo, gui::ComboSelection(notice, IDC_AN_POSTPONE));
+        EXPECT_EQ("No", gui::ComboText(notice, IDC_AN_POSTPONE));
+        EXPECT_EQ(CBS_DROPDOWN, gui::Style(notice, IDC_AN_POSTPONE) & 3);
+        EXPECT_EQ(3, gui::ComboCount(notice, IDC_AN_AFTER));
+        EXPECT_EQ("Leave Scheduled", gui::ComboText(notice, IDC_AN_AFTER));
+        EXPECT_EQ(CBS_DROPDOWNLIST, gui::Style(notice, IDC_AN_AFTER) & 3);
+        const char* after[] = {"Leave Scheduled", "Un-Schedule", "Turn off all alarms"};
+        for (int i = 0; i < 3; ++i) {
+            char text[64] = {};
+            SendDlgItemMessageA(notice, IDC_AN_AFTER, CB_GETLBTEXT, i, LPARAM(text));
+            EXPECT_STREQ(after[i], text);
+        }
+        for (uint32_t i = 0; i < kPresetCount; ++i) {
+            char text[64] = {};
+            SendDlgItemMessageA(notice, IDC_AN_POSTPONE, CB_GETLBTEXT, i, LPARAM(text));
+            EXPECT_STREQ(PresetLabel(i), text);
+        }
+        gui::Click(notice, IDOK);
+    });
+}
+
+// Each kind on opening: the warning line, the second button, the sound.
+TEST_F(NoticeTest, KindsAndWarningLines) {
+    struct Case {
+        uint32_t action;
+        const char* warning;
+        const char* button;
+        const char* soundCall;  // what the opening plays, null for none
+    };
+    const Case cases[] = {
+        {0, "", "Snooze....", "play C:\\f"},
+        {1, "", "Snooze....", "play C:\\f"},
+        {2, "", "Snooze....", "play C:\\f"},
+        {5, "", "Snooze....", "beep"},
+        {6, "", "Snooze....", nullptr},
+        {3, "Run File in progress...", "Abort Abort Abort", nullptr},
+        {4, "Run File in progress...", "Abort Abort Abort", nullptr},
+        {7, "Wallpaper in progress...", "Abort Abort Abort", nullptr},
+        {8, "Shutdown in progress...", "Abort Abort Abort", nullptr},
+        {9, "Reboot in progress...", "Abort Abort Abort", nullptr},
+        {10, "Shutdown in progress...", "Abort Abort Abort", nullptr},
+        {11, "Shutdown in progress...", "Abort Abort Abort", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearCalls();
+        // A long warning, so that only the user ends it.
+        uint32_t record = AddAlarm({0, "Kind", c.action, c.action >= 3 && c.action != 5 && c.action != 6 ? 300u : 0u,
+                                    0, "C:\\f"});
+        RunNotice(record, [&](gui::ModalDriver& d, HWND notice) {
+            EXPECT_EQ(c.warning, gui::Text(notice, IDC_AN_WARNING)) << c.action;
+            EXPECT_EQ(c.button, gui::Text(notice, IDC_AN_SNOOZE)) << c.action;
+            if (c.soundCall) d.WaitFor([] { return !Calls().empty(); }, "the sound");
+            if (c.action == 6) gui::Snapshot("notice-window", notice);
+            if (c.action == 3) gui::Snapshot("notice-warning", notice);
+            gui::Click(notice, IDC_AN_SNOOZE);
+        });
+        Strings expected;
+        if (c.soundCall) expected.push_back(c.soundCall);
+        EXPECT_EQ(expected, Calls()) << c.action;  // an abort runs nothing
+        AlarmTable.DeleteRecord(record);
+        for (uint32_t copy : Copies(0)) AlarmTable.DeleteRecord(copy);
+    }
+}
+
+TEST_F(NoticeTest, CountdownRunsTheActionAtItsEnd) {
+    uint32_t record = AddAlarm({0, "Backup", 3, 1, 0, "C:\\backup.exe", "/s"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND) {});  // nobody answers
+    EXPECT_EQ(Strings({"open C:\\backup.exe|/s"}), Calls());
+    EXPECT_TRUE(Copies(record).empty());
+}
+
+TEST_F(NoticeTest, WallpaperWithoutWarningChangesAtOnce) {
+    std::string folder = MakeFolder("bitmaps", {"sky.bmp"});
+    uint32_t record = AddAlarm({0, "Wall", 7, 0, 0, folder.c_str()});
+    AlarmTimerArmed = true;
+    RunNotice(record, [&](gui::ModalDriver&, HWND) {});
+    EXPECT_EQ("wallpaper " + folder + "\\sky.bmp", WaitForCalls(1).at(0));
+    EXPECT_FALSE(AlarmTimerArmed);
+}
+
+TEST_F(NoticeTest, AbortRunsNothing) {
+    uint32_t record = AddAlarm({0, "Shut", 8, 30});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(0u, ExitFlags);
+}
+
+TEST_F(NoticeTest, CutOffOfASoundClosesWithoutRunning) {
+    for (uint32_t action : {0u, 5u, 6u}) {
+        ClearCalls();
+        uint32_t record = AddAlarm({0, "Cut", action, 10, 0, "C:\\f.wav"});
+        RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+            PostMessageA(notice, WM_TIMER, 2, 0);  // as the ten minutes end
+        });
+        EXPECT_EQ(action == 6 ? 0u : 1u, Calls().size()) << action;  // only the opening sound
+        EXPECT_TRUE(Copies(record).empty());
+        AlarmTable.DeleteRecord(record);
+    }
+}
+
+TEST_F(NoticeTest, RepeatingSoundStartsAgain) {
+    uint32_t record = AddAlarm({0, "Ring", 0, 0, 0, "C:\\ring.wav", "", 1});
+    RunNotice(record, [&](gui::ModalDriver& d, HWND notice) {
+        d.WaitFor([] { return Calls().size() >= 2; }, "the sound again", 8000);
+        gui::Click(notice, IDOK);
+    });
+    Strings calls = Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ("play C:\\ring.wav", calls[1]);
+}
+
+TEST_F(NoticeTest, OkWithNoRunsAWarningActionAtOnce) {
+    uint32_t record = AddAlarm({0, "Run", 3, 300, 0, "C:\\tool.exe", "-x"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDOK); });
+    EXPECT_EQ(Strings({"open C:\\tool.exe|-x"}), Calls());
+    EXPECT_TRUE(Copies(record).empty());
+}
+
+TEST_F(NoticeTest, OkWithAPresetSnoozesAndRunsNothing) {
+    uint32_t record = AddAlarm({FixedNow() - kMinute, "Run later", 3, 30, 2, "C:\\tool.exe"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_POSTPONE, 2);  // "15 Mn"
+        gui::Click(notice, IDOK);
+    });
+    EXPECT_TRUE(Calls().empty());
+    std::vector<uint32_t> copies = Copies(record);
+    ASSERT_EQ(1u, copies.size());
+    uint32_t copy = copies[0];
+    EXPECT_EQ(FixedNow() + Minutes(15), ReadAlarmTime(AlarmTable, copy));
+    EXPECT_EQ(1u, AlarmTable.ReadNumber(copy, Field::RepeatMode));  // "Delete After"
+    EXPECT_EQ(3u, AlarmTable.ReadNumber(copy, Field::Action));
+    EXPECT_EQ(30u, AlarmTable.ReadNumber(copy, Field::CutOffWarn));
+    EXPECT_STREQ("Run later", AlarmTable.ReadText(copy, Field::Text));
+    // The fired alarm is unchanged, and the working copy keeps its own time.
+    EXPECT_EQ(FixedNow() - kMinute, ReadAlarmTime(AlarmTable, record));
+    EXPECT_EQ(2u, AlarmTable.ReadNumber(record, Field::RepeatMode));
+    EXPECT_EQ(FixedNow() - kMinute, WorkingAlarm.Time);
+}
+
+TEST_F(NoticeTest, TypedPostponeTextCountsOnlyWhenItNamesAnEntry) {
+    struct Case {
+        const char* typed;
+        bool snoozed;
+    };
+    for (Case c : {Case{"10 mn", true}, Case{"ten minutes", false}}) {
+        ClearCalls();
+        uint32_t record = AddAlarm({0, "Typed", 3, 300, 0, "C:\\t.exe"});
+        RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+            gui::SetText(notice, IDC_AN_POSTPONE, c.typed);
+            gui::Click(notice, IDOK);
+        });
+        std::vector<uint32_t> copies = Copies(record);
+        EXPECT_EQ(c.snoozed ? 1u : 0u, copies.size()) << c.typed;
+        EXPECT_EQ(c.snoozed ? 0u : 1u, Calls().size()) << c.typed;  // "No" runs the file
+        if (c.snoozed && !copies.empty()) {
+            EXPECT_EQ(FixedNow() + Minutes(10), ReadAlarmTime(AlarmTable, copies[0]));
+        }
+        for (uint32_t r : Copies(0)) AlarmTable.DeleteRecord(r);
+    }
+}
+
+TEST_F(NoticeTest, SnoozeOnAWaveUsesSnoozeTimeWhateverIsChosen) {
+    Settings.SnoozeTime = 1;  // "10 Mn"
+    uint32_t record = AddAlarm({0, "Wave", 0, 0, 0, "C:\\w.wav"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_POSTPONE, 7);  // "1 Dy", not looked at
+        gui::SelectCombo(notice, IDC_AN_AFTER, TurnAllOff);
+        gui::Click(notice, IDC_AN_SNOOZE);
+    });
+    std::vector<uint32_t> copies = Copies(record);
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ(FixedNow() + Minutes(10), ReadAlarmTime(AlarmTable, copies[0]));
+    EXPECT_EQ(1u, Settings.AlarmsOn);
+}
+
+TEST_F(NoticeTest, SnoozeOnDefaultSoundAddsNoCopyButOkWithAPresetDoes) {
+    uint32_t record = AddAlarm({0, "Beep", 5});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+    EXPECT_TRUE(Copies(record).empty());
+
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_POSTPONE, 1);  // "10 Mn"
+        gui::Click(notice, IDOK);
+    });
+    EXPECT_EQ(1u, Copies(record).size());
+}
+
+TEST_F(NoticeTest, EnterPressesSnooze) {
+    uint32_t record = AddAlarm({0, "Enter", 0, 0, 0, "C:\\w.wav"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::PressEnter(notice); });
+    EXPECT_EQ(1u, Copies(record).size());
+}
+
+TEST_F(NoticeTest, EscapeAndTheCloseCommandDoNothing) {
+    uint32_t record = AddAlarm({0, "Stay", 6});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::PressEscape(notice);
+        PostMessageA(notice, WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageA(notice, WM_CLOSE, 0, 0);
+        gui::Pump(300);
+        EXPECT_TRUE(IsWindowVisible(notice));
+        gui::Click(notice, IDOK);
+    });
+}
+
+TEST_F(NoticeTest, TurnOffAllAlarms) {
+    uint32_t record = AddAlarm({0, "Off", 6});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_AFTER, TurnAllOff);
+        gui::Click(notice, IDOK);
+    });
+    EXPECT_EQ(0u, Settings.AlarmsOn);
+    EXPECT_EQ(1u, AlarmTable.ReadNumber(record, Field::Enabled));  // the alarm's own switch stays
+}
+
+TEST_F(NoticeTest, UnScheduleSwitchesTheFiredAlarmOffButNotItsSnooze) {
+    uint32_t record = AddAlarm({0, "Un", 3, 300, 2, "C:\\t.exe"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_POSTPONE, 0);  // "5 Mn"
+        gui::SelectCombo(notice, IDC_AN_AFTER, UnSchedule);
+        gui::Click(notice, IDOK);
+    });
+    EXPECT_EQ(0u, AlarmTable.ReadNumber(record, Field::Enabled));
+    std::vector<uint32_t> copies = Copies(record);
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ(1u, AlarmTable.ReadNumber(copies[0], Field::Enabled));
+    EXPECT_EQ(1u, Settings.AlarmsOn);
+
+    // With the abort button too.
+    uint32_t other = AddAlarm({0, "Un2", 8, 300});
+    RunNotice(other, [&](gui::ModalDriver&, HWND notice) {
+        gui::SelectCombo(notice, IDC_AN_AFTER, UnSchedule);
+        gui::Click(notice, IDC_AN_SNOOZE);
+    });
+    EXPECT_EQ(0u, AlarmTable.ReadNumber(other, Field::Enabled));
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(NoticeTest, NoticeKeepsItsAlarmWhenTheWorkingCopyChanges) {
+    // Another command loads other values into WorkingAlarm while the notice
+    // is open (the tray's pause, the editor): the notice acts on its own alarm.
+    uint32_t record = AddAlarm({0, "Mine", 3, 300, 0, "C:\\mine.exe"});
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::OnUi([] {
+            WorkingAlarm.Action = 8;
+            lstrcpyA(WorkingAlarm.FilePath, "C:\\other.exe");
+        });
+        gui::Click(notice, IDOK);
+    });
+    EXPECT_EQ(Strings({"open C:\\mine.exe|"}), Calls());
+    EXPECT_EQ(0u, ExitFlags);
+}
+
+TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
+    // Many alarms, most of them below the fired one deleted again: the
+    // snooze's add then compacts the table and the fired alarm moves down.
+    std::vector<uint32_t> fillers;
+    for (int i = 0; i < 55; ++i) fillers.push_back(AddAlarm({FixedNow() + Minutes(60), "Filler", 6}));
+    uint32_t fired = AddAlarm({FixedNow(), "The fired one", 0, 0, 0, "C:\\fired.wav"});
+    ASSERT_NE(0u, fired);
+    for (size_t i = 0; i < 30; ++i) AlarmTable.DeleteRecord(fillers[i]);
+    ASSERT_GT(AlarmTable.Capacity(), 50u);
+    ASSERT_LT(AlarmTable.LiveCount() * 100 / AlarmTable.Capacity(), 70u);
+
+    RunNotice(fired, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+
+    uint32_t now = FiredAlarmRecord();
+    ASSERT_NE(0u, now);
+    EXPECT_STREQ("The fired one", AlarmTable.ReadText(now, Field::Text));
+    int snoozes = 0;
+    for (uint32_t r : LiveRecords()) {
+        if (r == now) continue;
+        std::string text = AlarmTable.ReadText(r, Field::Text);
+        if (text == "The fired one") {
+            ++snoozes;
+            EXPECT_EQ(1u, AlarmTable.ReadNumber(r, Field::RepeatMode));
+            EXPECT_EQ(FixedNow() + Minutes(15), ReadAlarmTime(AlarmTable, r));
+        }
+    }
+    EXPECT_EQ(1, snoozes);
+    EXPECT_LT(now, fired);  // it did move
+    EXPECT_EQ(now, NextAlarm);
+}
+
+}  // namespace
