@@ -64,7 +64,10 @@ void ArmAlarmTimer(AlarmTime time) {
         platform::StartMainTimer(TimerAlarm, kLateAlarmMilliseconds);
         return;
     }
-    const uint64_t milliseconds = RealWaitTicks(time, now) / kTicksPerMillisecond;
+    // Rounded up: the local clock counts whole milliseconds, so a wait cut
+    // short by the fraction would expire just before the alarm is due.
+    const uint64_t milliseconds =
+        (RealWaitTicks(time, now) + kTicksPerMillisecond - 1) / kTicksPerMillisecond;
     if (milliseconds > kMaxAlarmWaitMilliseconds) {
         // Longer than a timer holds (Windows would cut it short and fire the
         // alarm early): wait in steps, computing the rest again each time.

@@ -96,7 +96,7 @@ TEST_F(ScheduleTest, TheWaitForTimerOne) {
         {"exactly now", 0, TimerAlarm, 0},
         {"1 ms past", -int64_t(kMs), TimerAlarm, 2},
         {"a day past", -int64_t(kDay), TimerAlarm, 2},
-        {"a fraction of a ms is dropped", int64_t(kMs) + 9999, TimerAlarm, 1},
+        {"a fraction of a ms rounds up, never early", int64_t(kMs) + 1, TimerAlarm, 2},
         {"the longest timer 1 holds", int64_t(0x7FFFFFFFULL * kMs), TimerAlarm, 0x7FFFFFFF},
         {"1 ms more goes to timer 2", int64_t(0x80000000ULL * kMs), TimerRecheck, 50000000},
         {"30 days (Windows would cut it short)", int64_t(30 * kDay), TimerRecheck, 50000000},
