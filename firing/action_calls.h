@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "scheduler/alarm_time.h"
 
@@ -37,6 +40,17 @@ extern std::atomic<bool> WallpaperBusy;
 void ChangeWallpaper(HWND report, const char* folder);
 // StartWallpaperChange with a folder of the caller's.
 void StartWallpaperChangeFrom(const char* folder, HWND report);
+
+// Starts body on a worker that nobody waits for. A thread the system cannot
+// start is dropped like any other failed system call, rather than ending the
+// program from inside a window procedure.
+template <class Body>
+void StartDetachedThread(Body body) {
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (const std::system_error&) {
+    }
+}
 
 // The action steps on an explicit copy of an alarm, for callers that must
 // not depend on what WorkingAlarm holds by the time they act (the notice).

@@ -1,8 +1,6 @@
 // The table of actions and the steps that carry them out.
 #include "firing/actions.h"
 
-#include <thread>
-
 #include "firing/action_calls.h"
 #include "platform/timers.h"
 #include "shell/state.h"
@@ -105,7 +103,7 @@ void RunAlarmAction(HWND report) { RunAlarmActionFor(WorkingAlarm, report); }
 
 void StartActionThreadFor(const WorkingAlarmRecord& alarm, HWND report) {
     ActionJob job = JobFor(alarm);
-    std::thread([report, job] { RunJobOnThread(report, job); }).detach();
+    StartDetachedThread([report, job] { RunJobOnThread(report, job); });
 }
 
 void StartActionThread(HWND report) { StartActionThreadFor(WorkingAlarm, report); }

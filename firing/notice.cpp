@@ -103,6 +103,7 @@ void Close(HWND dialog) {
 int PostponeChoice(HWND dialog) {
     char typed[32] = {};
     GetDlgItemTextA(dialog, IDC_AN_POSTPONE, typed, sizeof typed);
+    if (typed[0] == 0) return kPostponeNo;
     LRESULT index = SendDlgItemMessageA(dialog, IDC_AN_POSTPONE, CB_FINDSTRINGEXACT,
                                         static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed));
     return index == CB_ERR ? kPostponeNo : int(index);
@@ -185,11 +186,13 @@ void SnoozeAlarm(uint32_t preset) {
     uint32_t source = FiredAlarmRecord();
     uint32_t copy = AlarmTable.AddRecord();
     if (copy) {
-        // The add may have compacted the table: follow the fired alarm and
-        // the scheduler's place to where they live now.
+        // The add may have compacted the table: follow the fired alarm, the
+        // scheduler's places and the current record (an editor opened from
+        // the tray while the notice is up works on it) to where they live now.
         FollowFiredAlarmAcrossAdd();
         source = AlarmTable.RecordAfterAdd(source);
         FollowRecordsAfterAdd();
+        CurrentRecord = AlarmTable.RecordAfterAdd(CurrentRecord);
         if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);

@@ -9,18 +9,26 @@
 #include "store/text.h"
 
 bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
-    // The names are kept in memory: a scratch file in the current directory
-    // fails wherever that directory is not writable (as at logon).
+    // The matched names are kept in memory, in the order the search lists
+    // them, rather than written as 260-byte records to a scratch file in the
+    // current directory: that file cannot be made wherever the current
+    // directory is not writable (as at logon). The draw is the same either
+    // way: r = GetTickCount() mod 10,000, index = r * count / 10,000 (the
+    // remainder dropped), counting every match, and the drawn name is
+    // appended to the folder after a backslash.
     char search[2 * MAX_PATH];
+    uint32_t used = TextLength(folder);
+    // A cut pattern would search for other names.
+    if (used + TextLength(pattern) >= sizeof search) return false;
     CopyTextCut(search, folder, sizeof search);
-    uint32_t used = TextLength(search);
     CopyTextCut(search + used, pattern, sizeof search - used);
 
     std::vector<std::string> names;
     WIN32_FIND_DATAA match;
     UniqueFind find(FindFirstFileA(search, &match));
     if (!find) return false;
-    // Every match counts, folders and the "." and ".." entries too.
+    // Every match counts: the search does not tell files from folders, so
+    // subfolders and the "." and ".." entries are drawn like files.
     do {
         match.cFileName[MAX_PATH - 1] = 0;
         names.emplace_back(match.cFileName);

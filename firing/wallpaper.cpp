@@ -1,6 +1,5 @@
 // The wallpaper worker: at most one change at work at a time.
 #include <string>
-#include <thread>
 
 #include "firing/action_calls.h"
 #include "firing/actions.h"
@@ -26,7 +25,7 @@ void ChangeWallpaper(HWND report, const char* folder) {
 
 void StartWallpaperChangeFrom(const char* folder, HWND report) {
     std::string copy(folder);
-    std::thread([report, copy] { ChangeWallpaper(report, copy.c_str()); }).detach();
+    StartDetachedThread([report, copy] { ChangeWallpaper(report, copy.c_str()); });
 }
 
 void StartWallpaperChange(HWND report) { StartWallpaperChangeFrom(WorkingAlarm.FilePath, report); }

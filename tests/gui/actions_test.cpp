@@ -236,8 +236,8 @@ TEST_F(ActionsTest, WallpaperIsSetAndStoredOnlyWhenAccepted) {
 
 TEST_F(ActionsTest, SecondWallpaperChangeIsDroppedWhileOneRuns) {
     std::string folder = MakeFolder("bitmaps", {"sky.bmp"});
-    HANDLE gate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    Record().wallpaperGate = gate;
+    UniqueKernelHandle gate(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    Record().wallpaperGate = gate.Get();
     Load(7, folder.c_str());
     RunAlarmAction(owner_);  // on a worker, which now waits in the system call
     ASSERT_EQ(1u, WaitForCalls(1).size());
@@ -246,10 +246,9 @@ TEST_F(ActionsTest, SecondWallpaperChangeIsDroppedWhileOneRuns) {
     ChangeWallpaper(owner_, folder.c_str());  // returns at once: dropped
     EXPECT_EQ(1u, Calls().size());
 
-    SetEvent(gate);
+    SetEvent(gate.Get());
     WaitForWallpaperIdle();
     Record().wallpaperGate = nullptr;
-    CloseHandle(gate);
     EXPECT_EQ(2u, Calls().size());  // the first change's store
 
     ChangeWallpaper(owner_, folder.c_str());  // free again

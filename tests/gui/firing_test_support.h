@@ -13,6 +13,7 @@
 #include "firing/action_calls.h"
 #include "firing/fired_alarm.h"
 #include "platform/clock.h"
+#include "platform/handles.h"
 #include "platform/timers.h"
 #include "scheduler/alarm_time.h"
 #include "shell/app.h"
@@ -157,8 +158,7 @@ protected:
 
     static void RemoveTree(const std::string& folder) {
         WIN32_FIND_DATAA found;
-        HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
+        if (UniqueFind find{FindFirstFileA((folder + "*").c_str(), &found)}) {
             do {
                 std::string name = found.cFileName;
                 if (name == "." || name == "..") continue;
@@ -167,8 +167,7 @@ protected:
                     RemoveTree(path + "\\");
                 else
                     DeleteFileA(path.c_str());
-            } while (FindNextFileA(find, &found));
-            FindClose(find);
+            } while (FindNextFileA(find.Get(), &found));
         }
         RemoveDirectoryA(folder.c_str());
     }
@@ -182,9 +181,8 @@ protected:
         std::string path = std::string(folder_) + name;
         CreateDirectoryA(path.c_str(), nullptr);
         for (const std::string& file : files) {
-            HANDLE h = CreateFileA((path + "\\" + file).c_str(), GENERIC_WRITE, 0, nullptr,
-                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+            UniqueFile created(CreateFileA((path + "\\" + file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         }
         for (const std::string& sub : folders) CreateDirectoryA((path + "\\" + sub).c_str(), nullptr);
         return path;
@@ -256,11 +254,10 @@ inline std::vector<uint32_t> LiveRecords() {
 inline std::vector<std::string> Listing(const std::string& search) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA(search.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    UniqueFind find(FindFirstFileA(search.c_str(), &found));
+    if (!find) return names;
     do names.push_back(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
+    while (FindNextFileA(find.Get(), &found));
     return names;
 }
 

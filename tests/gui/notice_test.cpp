@@ -332,11 +332,16 @@ TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
     for (int i = 0; i < 55; ++i) fillers.push_back(AddAlarm({FixedNow() + Minutes(60), "Filler", 6}));
     uint32_t fired = AddAlarm({FixedNow(), "The fired one", 0, 0, 0, "C:\\fired.wav"});
     ASSERT_NE(0u, fired);
+    // The record an editor opened from the tray meanwhile is working on.
+    uint32_t edited = AddAlarm({FixedNow() + Minutes(90), "Being edited", 6});
     for (size_t i = 0; i < 30; ++i) AlarmTable.DeleteRecord(fillers[i]);
     ASSERT_GT(AlarmTable.Capacity(), 50u);
     ASSERT_LT(AlarmTable.LiveCount() * 100 / AlarmTable.Capacity(), 70u);
 
-    RunNotice(fired, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+    RunNotice(fired, [&](gui::ModalDriver&, HWND notice) {
+        gui::OnUi([&] { CurrentRecord = edited; });
+        gui::Click(notice, IDC_AN_SNOOZE);
+    });
 
     uint32_t now = FiredAlarmRecord();
     ASSERT_NE(0u, now);
@@ -354,6 +359,8 @@ TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
     EXPECT_EQ(1, snoozes);
     EXPECT_LT(now, fired);  // it did move
     EXPECT_EQ(now, NextAlarm);
+    EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(CurrentRecord));
+    EXPECT_STREQ("Being edited", AlarmTable.ReadText(CurrentRecord, Field::Text));
 }
 
 }  // namespace
