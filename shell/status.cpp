@@ -45,6 +45,13 @@ void ComputeStatus() {
         SetStatus("No alarms set!");
         return;
     }
+    // Once the schedule has been worked out and nothing is to come, the
+    // countdown has nothing to count to: the last tip time belongs to an
+    // alarm that has fired (or to whatever the editor loaded since).
+    if (!Paused && TipRecord == 0 && !StartupCatchUp) {
+        SetStatus("No alarms set!");
+        return;
+    }
     // While paused the countdown runs to our own copy of the pause end: the
     // working copy's time is reused by the editor and the tests meanwhile.
     AlarmTime target = Paused ? PauseEnd : WorkingAlarm.Time;

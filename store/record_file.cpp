@@ -210,6 +210,7 @@ int RecordFile::CopyRecord(uint32_t source, uint32_t target) {
 }
 
 const char* RecordFile::ReadText(uint32_t record, uint32_t field) {
+    if (!Ready() || record == 0 || field == 0 || field > fieldCount_) return "";
     ReadField(record, field);
     return CurrentText;
 }

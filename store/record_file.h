@@ -126,10 +126,13 @@ public:
                             (static_cast<uint32_t>(p[3]) << 24);
             return CurrentNumber;
         }
+        // A refused read leaves CurrentNumber as it was; the shorthand then
+        // answers 0 rather than whatever field was read last.
+        if (record == 0 || field == 0) return 0;
         ReadField(record, field);
-        return CurrentNumber;
+        return Ready() && field <= fieldCount_ ? CurrentNumber : 0;
     }
-    const char* ReadText(uint32_t record, uint32_t field);  // CurrentText
+    const char* ReadText(uint32_t record, uint32_t field);  // CurrentText; "" when refused
     void WriteNumber(uint32_t record, uint32_t field, uint32_t value);
     void WriteText(uint32_t record, uint32_t field, const char* text);
 

@@ -181,9 +181,13 @@ TEST_F(Fields, RefusedNumbersLeaveEverythingAlone) {
     EXPECT_EQ(t.ReadField(0, 3), 0u);
     EXPECT_EQ(t.ReadField(record, 0), 0u);
     EXPECT_EQ(t.ReadField(record, fieldCount + 1), 0u);
-    EXPECT_EQ(t.ReadNumber(record, 0), 1234u);
-    EXPECT_EQ(t.ReadNumber(0, 3), 1234u);
-    EXPECT_EQ(t.ReadNumber(record, fieldCount + 1), 1234u);
+    // The shorthands answer 0 and "" for a refused read, never the value
+    // some earlier read left behind, and still leave the current values.
+    EXPECT_EQ(t.ReadNumber(record, 0), 0u);
+    EXPECT_EQ(t.ReadNumber(0, 3), 0u);
+    EXPECT_EQ(t.ReadNumber(record, fieldCount + 1), 0u);
+    EXPECT_STREQ(t.ReadText(0, 3), "");
+    EXPECT_STREQ(t.ReadText(record, fieldCount + 1), "");
     EXPECT_EQ(t.CurrentNumber, 1234u);
     EXPECT_STREQ(t.CurrentText, "kept");
 

@@ -158,11 +158,23 @@ TEST_F(ComputeStatusTest, TimeHasHappenedOnceTheTimeIsReached) {
     }
 }
 
-TEST_F(ComputeStatusTest, NoTipAlarmNamesNothingRatherThanAStaleText) {
-    WorkingAlarm.Time = now_ + 60 * kSecond;
+// The recompute found nothing to come: the countdown must not run to a stale
+// tip time (a fired alarm's, or one the editor loaded), nor name a stale text.
+TEST_F(ComputeStatusTest, NothingToComeSaysNoAlarmsSet) {
     AlarmTable.ReadField(1, Field::Text);  // leaves "Wake up" in the engine
     TipRecord = 0;
+    for (AlarmTime t : {now_ + 60 * kSecond, now_ - kSecond}) {
+        WorkingAlarm.Time = t;
+        EXPECT_EQ("No alarms set!", Status());
+    }
+    // Before the first recompute nothing is known yet; a pause still counts down.
+    StartupCatchUp = true;
+    WorkingAlarm.Time = now_ + 60 * kSecond;
     EXPECT_EQ("1 Mns until ", Status());
+    StartupCatchUp = false;
+    Paused = true;
+    PauseEnd = now_ + 60 * kSecond;
+    EXPECT_EQ("1 Mns until Alarms Resume", Status());
 }
 
 TEST_F(ComputeStatusTest, LongAlarmTextIsCutToTheStatusText) {
