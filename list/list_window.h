@@ -4,3 +4,12 @@
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void FillList(HWND listView);
+
+constexpr const char* kListWindowClass = "AlarmBox";
+constexpr const char* kListWindowCaption = "Next Alarms";
+// The class of the list window: icons 500 and 501, arrow cursor, menu colour.
+// True when the class is registered (also when it was already).
+bool RegisterListWindowClass(HINSTANCE instance);
+// Creates the window as the main window's request 1 asks: 450 x 300, centred
+// on the screen, owned by owner, shown normally and brought to the front.
+HWND CreateListWindow(HWND owner);

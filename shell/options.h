@@ -1,5 +1,23 @@
 // The Options dialog (1021).
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 void RunOptionsDialog(HWND owner);
+
+// The auto-start entry: HKCU\<kRunKey>, value "VokAlarm.exe" = "<full path>" /q.
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunValueName = "VokAlarm.exe";
+constexpr uint32_t kRunPathSize = 1024;  // the program's path; more than MAX_PATH
+
+// The program's full path: the search-path lookup of "VokAlarm.exe", or the
+// running module's file name when the search finds nothing. False, with out
+// empty, when the path found does not fit in size characters: a cut path
+// would start some other file, or none.
+bool ProgramPath(char* out, uint32_t size);
+// '"' path '" /q'; false, with out empty, when it does not fit whole.
+bool FormatRunValue(const char* path, char* out, uint32_t size);
+// Writes or deletes the Run value; writing returns false when nothing was
+// stored (no path that fits, or the registry refused).
+bool WriteRunValue();
+void DeleteRunValue();

@@ -1,0 +1,116 @@
+// The list window's toolbar commands and its way of opening the editor.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "editor/editor.h"
+#include "editor/search.h"
+#include "firing/actions.h"
+#include "list/list_internal.h"
+#include "resources/resource.h"
+#include "scheduler/schedule.h"
+#include "shell/message_box.h"
+#include "shell/state.h"
+#include "store/text.h"
+
+namespace {
+
+// The alarm that the focused row names; 0 when no row is focused, the row
+// is "No alarms set!" or its number names no alarm (any more).
+uint32_t FocusedRecord() {
+    return AlarmTable.NthLive(FocusedAlarmNumber(ListControls.list));
+}
+
+void OnAlarmsOnOff() {
+    bool checked = SendMessageA(ListControls.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) != 0;
+    Settings.AlarmsOn = checked ? 1 : 0;
+    RefreshListStatus();
+}
+
+void OnAddAlarm(HWND window) {
+    uint32_t record = AddNewAlarm();
+    if (!record) return;
+    CurrentRecord = record;
+    OpenEditor(window);
+}
+
+void OnCopyAlarm(HWND window) {
+    uint32_t source = FocusedRecord();
+    if (!source) return;
+    uint32_t copy = AlarmTable.AddRecord();
+    if (!copy) return;
+    FollowRecordsAfterAdd();
+    // The add may have compacted the table, and it may have filled a hole
+    // below the source, which shifts the source's alarm number by one: the
+    // source is followed to its new slot rather than looked up by number.
+    source = AlarmTable.RecordAfterAdd(source);
+    CurrentRecord = copy;
+    AlarmTable.CopyRecord(source, copy);
+    EditorMode = NewCopy;
+    OpenEditor(window);
+}
+
+void OnDeleteAlarm(HWND window) {
+    uint32_t record = FocusedRecord();
+    if (!record) return;
+    CurrentRecord = record;
+    if (ShowMessage(window, MessageQuestion, nullptr, "Confirm?") != MessageOk) return;
+    AlarmTable.DeleteRecord(record);
+    RefillList();
+}
+
+void OnTestAlarm(HWND window) {
+    uint32_t record = FocusedRecord();
+    if (!record) return;
+    CurrentRecord = record;
+    LoadWorkingAlarm();
+    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
+    StartActionThread(window);
+}
+
+void OnGotoAlarm(HWND window) {
+    if (AlarmCount == 0) {
+        OnAddAlarm(window);
+        return;
+    }
+    FormatDecimal(CurrentPosition, InputText);
+    if (InputBox(window, InputForm::GoTo) != IDOK) return;
+    uint32_t record = AlarmTable.NthLive(ParseDecimal(InputText));
+    if (!record) record = AlarmTable.FirstLive();
+    if (!record) return;
+    CurrentRecord = record;
+    OpenEditor(window);
+}
+
+void OnSearchAlarm(HWND window) {
+    if (SearchForAlarm(window)) OpenEditor(window);
+}
+
+void OnHelp(HWND window) {
+    char path[MAX_PATH + 16];
+    ProgramFile(kHelpFileName, path, sizeof path);
+    ShellExecuteA(window, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+void OpenEditor(HWND window) {
+    AlarmDetails(window);
+    if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
+    EditorMode = Existing;
+    RefillList();
+}
+
+void OnListCommand(HWND window, uint32_t command) {
+    switch (command) {
+    case IDT_SAVE_CLOSE: CloseListWindow(window); break;
+    case IDT_ON_OFF: OnAlarmsOnOff(); break;
+    case IDT_ADD: OnAddAlarm(window); break;
+    case IDT_COPY: OnCopyAlarm(window); break;
+    case IDT_DELETE: OnDeleteAlarm(window); break;
+    case IDT_TEST: OnTestAlarm(window); break;
+    case IDT_GOTO: OnGotoAlarm(window); break;
+    case IDT_SEARCH: OnSearchAlarm(window); break;
+    case IDT_HELP: OnHelp(window); break;
+    }
+}

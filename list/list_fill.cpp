@@ -1,0 +1,142 @@
+// The rows of the list window and its status bar.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "firing/actions.h"
+#include "list/list_internal.h"
+#include "list/list_window.h"
+#include "scheduler/next_occurrence.h"
+#include "scheduler/schedule.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "store/text.h"
+
+namespace {
+
+// 101, not 100: the list has always shown one row more than a round hundred.
+constexpr uint32_t kMaxRows = 101;
+constexpr uint32_t kTimeTextSize = 250;
+
+void SetCell(HWND listView, int row, int column, const char* text) {
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text);
+    SendMessageA(listView, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+int AddRow(HWND listView, int row, const char* number, const char* action, const char* time,
+           const char* text) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<char*>(number);
+    int index = static_cast<int>(SendMessageA(listView, LVM_INSERTITEMA, 0,
+                                              reinterpret_cast<LPARAM>(&item)));
+    if (index < 0) return index;
+    SetCell(listView, index, 1, action);
+    SetCell(listView, index, 2, time);
+    SetCell(listView, index, 3, text);
+    return index;
+}
+
+void AddAlarmRow(HWND listView, int row, const ComingAlarm& alarm) {
+    const uint32_t record = alarm.record;
+    const uint32_t ordinal = alarm.ordinal;
+    CurrentPosition = ordinal;
+    char number[12];
+    FormatDecimal(ordinal, number);
+    char timeText[kTimeTextSize];
+    FormatAlarmTime(alarm.time, timeText, sizeof timeText);
+    const char* action = ActionCode(AlarmTable.ReadNumber(record, Field::Action));
+    char text[kCurrentTextSize];
+    CopyTextCut(text, AlarmTable.ReadText(record, Field::Text), sizeof text);
+    AddRow(listView, row, number, action, timeText, text);
+}
+
+void SetStatusPart(int part, const char* text) {
+    SendMessageA(ListControls.status, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
+}
+
+}  // namespace
+
+// The coming alarms in firing order, as the scheduler's next-alarm search
+// would hand them out one by one from `after` on: enabled (exactly 1) live
+// alarms later than `after` and before the search's limit, by time, and at
+// equal times by slot. Walking the search once per row reads the whole
+// table 101 times; one pass and a partial sort give the same rows.
+void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms) {
+    alarms.clear();
+    uint32_t ordinal = 0;
+    for (uint32_t record = AlarmTable.FirstLive(); record != 0;) {
+        ++ordinal;
+        if (AlarmTable.ReadNumber(record, Field::Enabled) == 1) {
+            AlarmTime time = ReadAlarmTime(AlarmTable, record);
+            if (time > after && time < kSearchLimit) alarms.push_back({time, record, ordinal});
+        }
+        uint32_t next = AlarmTable.NextLive(record);
+        if (next <= record) break;
+        record = next;
+    }
+    auto firing = [](const ComingAlarm& a, const ComingAlarm& b) {
+        return a.time != b.time ? a.time < b.time : a.record < b.record;
+    };
+    if (alarms.size() > limit) {
+        std::partial_sort(alarms.begin(), alarms.begin() + limit, alarms.end(), firing);
+        alarms.resize(limit);
+    } else {
+        std::sort(alarms.begin(), alarms.end(), firing);
+    }
+}
+
+void FillList(HWND listView) {
+    if (!StartupCatchUp) AdvancePastAlarms();
+    std::vector<ComingAlarm> alarms;
+    ComingAlarms(Now(), kMaxRows, alarms);
+    // One redraw for all rows: a list view that repaints after every insert
+    // spends far longer on the 101 rows than on finding them.
+    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(listView, LVM_SETITEMCOUNT, alarms.empty() ? 1 : alarms.size(), 0);
+    int row = 0;
+    for (const ComingAlarm& alarm : alarms) AddAlarmRow(listView, row++, alarm);
+    if (row == 0) AddRow(listView, 0, "", "", "", kNoAlarmsText);
+    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listView, nullptr, TRUE);
+}
+
+void RefreshListStatus() {
+    AlarmCount = AlarmTable.LiveCount();
+    char count[64];
+    FormatDecimal(AlarmCount, count);
+    CopyTextCut(count + TextLength(count), " Alarms in DataBase",
+                sizeof count - TextLength(count));
+    SetStatusPart(0, count);
+
+    char now[kTimeTextSize];
+    FormatAlarmTime(Now(), now, sizeof now);
+    SetStatusPart(1, now);
+
+    SetStatusPart(2, Settings.AlarmsOn ? "Alarms Enabled" : "Alarms Disabled");
+}
+
+uint32_t FocusedAlarmNumber(HWND listView) {
+    int row = static_cast<int>(
+        SendMessageA(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (row < 0) return 0;
+    char number[32] = {};
+    LVITEMA item = {};
+    item.iSubItem = 0;
+    item.pszText = number;
+    item.cchTextMax = sizeof number;
+    SendMessageA(listView, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    if (!number[0]) return 0;
+    return ParseDecimal(number);
+}
+
+void RefillList() {
+    SendMessageA(ListControls.list, LVM_DELETEALLITEMS, 0, 0);
+    FillList(ListControls.list);
+    RefreshListStatus();
+}

@@ -1,0 +1,42 @@
+// What the list window's files share: its child windows and the operations
+// that its commands build on. There is one list window at a time (ListOpen),
+// so its children are kept here rather than looked up by id: the list view's
+// id is 0, which is no id to search for.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <vector>
+
+#include "scheduler/alarm_time.h"
+
+struct ListWindowControls {
+    HWND window = nullptr;
+    HWND toolbar = nullptr;
+    HWND status = nullptr;
+    HWND list = nullptr;
+};
+extern ListWindowControls ListControls;
+
+// The first `limit` alarms to come after `after`, in the order in which the
+// scheduler's next-alarm search finds them.
+struct ComingAlarm {
+    AlarmTime time;
+    uint32_t record;
+    uint32_t ordinal;  // its alarm number, LiveOrdinal of the record
+};
+void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms);
+
+// Recounts AlarmCount and rewrites the three status parts.
+void RefreshListStatus();
+// The "No." of the row with the keyboard focus; 0 for none or an empty "No.".
+uint32_t FocusedAlarmNumber(HWND listView);
+// Removes every row, fills the list again and refreshes the status bar.
+void RefillList();
+// Runs the editor on CurrentRecord as an opener does, then refills.
+void OpenEditor(HWND window);
+// Lays the children out for a client area of width by height pixels.
+void LayOutList(int width, int height);
+
+// The toolbar commands (ids IDT_*) and the close box.
+void OnListCommand(HWND window, uint32_t command);
+void CloseListWindow(HWND window);

@@ -1,0 +1,213 @@
+// The Options dialog (1021): tray tip, pause and snooze presets, Force,
+// Auto-Start, and the two template alarms.
+#include "shell/options.h"
+
+#include <commctrl.h>
+
+#include "editor/editor.h"
+#include "platform/handles.h"
+#include "platform/timers.h"
+#include "resources/resource.h"
+#include "scheduler/schedule.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/text.h"
+
+namespace {
+
+const char* const kTrayTipLabels[] = {"Alarm Time", "Magic 10", "Countdown"};
+
+struct Tip {
+    int control;
+    const char* text;
+};
+const Tip kTips[] = {
+    {IDC_OP_PAUSE, "Selects the default time for temperally disabling alarms"},
+    {IDC_OP_TRAY_TIP, "Selects what is text shown above the tray icon"},
+    {IDC_OP_SNOOZE, "Selects the default snooze time"},
+    {IDC_OP_AUTO_START, "Sets VokAlarm to start with Windows"},
+    {IDC_OP_FORCE, "Forcible closes programs with shutdown alarms"},
+    {IDC_OP_NORMAL, "Changes the initial settings for normal Alarms"},
+    {IDC_OP_INSTANT, "Changes the initial settings for Instant Alarms"},
+};
+
+// The button ids less 980 are the template statuses 21 and 22.
+constexpr int kTemplateStatusOffset = 980;
+
+void FillCombo(HWND dialog, int id, const char* const* labels, uint32_t count,
+               uint32_t selected) {
+    HWND combo = GetDlgItem(dialog, id);
+    for (uint32_t i = 0; i < count; ++i)
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(labels[i]));
+    SendMessageA(combo, CB_SETCURSEL, selected, 0);
+}
+
+void FillPresets(HWND dialog, int id, uint32_t selected) {
+    const char* labels[kPresetCount];
+    for (uint32_t i = 0; i < kPresetCount; ++i) labels[i] = PresetLabel(i);
+    FillCombo(dialog, id, labels, kPresetCount, selected);
+}
+
+// A stored index outside its list (a damaged settings file) selects nothing;
+// the value is then kept rather than replaced by the combo's "no selection".
+uint32_t SelectedOr(HWND dialog, int id, uint32_t previous) {
+    LRESULT index = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? previous : static_cast<uint32_t>(index);
+}
+
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void AddTips(HWND dialog) {
+    HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog,
+                                nullptr, AppInstance, nullptr);
+    for (const Tip& tip : kTips) {
+        TOOLINFOA tool = {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = dialog;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.control));
+        tool.lpszText = const_cast<char*>(tip.text);
+        SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    OptionsOpen = true;
+    platform::StopMainTimer(TimerAlarm);
+    // The stored AutoStart, not whether the Run value is there.
+    CheckDlgButton(dialog, IDC_OP_AUTO_START, Settings.AutoStart == 1 ? BST_CHECKED : 0);
+    CheckDlgButton(dialog, IDC_OP_FORCE, Settings.Force == 1 ? BST_CHECKED : 0);
+    FillPresets(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
+    FillCombo(dialog, IDC_OP_TRAY_TIP, kTrayTipLabels, 3, Settings.TrayTip);
+    FillPresets(dialog, IDC_OP_PAUSE, Settings.PauseTime);
+    AddTips(dialog);
+    SetForegroundWindow(dialog);
+    return TRUE;
+}
+
+void OnOk(HWND dialog) {
+    Settings.AutoStart = Checked(dialog, IDC_OP_AUTO_START) ? 1 : 0;
+    if (Settings.AutoStart)
+        WriteRunValue();
+    else
+        DeleteRunValue();
+    Settings.Force = Checked(dialog, IDC_OP_FORCE) ? 1 : 0;
+    Settings.SnoozeTime = SelectedOr(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
+    Settings.TrayTip = SelectedOr(dialog, IDC_OP_TRAY_TIP, Settings.TrayTip);
+    Settings.PauseTime = SelectedOr(dialog, IDC_OP_PAUSE, Settings.PauseTime);
+    WriteSettings();
+    OptionsOpen = false;
+    EndDialog(dialog, IDOK);
+}
+
+void OnCancel(HWND dialog) {
+    OptionsOpen = false;
+    EndDialog(dialog, IDCANCEL);
+}
+
+void OnTemplate(HWND dialog, int button) {
+    uint32_t status = static_cast<uint32_t>(button - kTemplateStatusOffset);
+    EditorMode = Existing;
+    uint32_t record = AlarmTable.FindByStatus(status);
+    if (!record) {
+        AlarmTable.GrowSlots();
+        record = AlarmTable.AddRecord();
+        FollowRecordsAfterAdd();
+        CurrentRecord = record;
+        if (record) {
+            AlarmTable.SetRecordStatus(record, status);
+            EditorMode = NewDefaults;
+        }
+    }
+    if (record) {
+        CurrentRecord = record;
+        TemplateFlag = true;
+        AlarmDetails(dialog);
+        TemplateFlag = false;
+        // A template made just now and never saved is taken away again.
+        if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
+    }
+    EditorMode = Existing;
+}
+
+INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog(dialog);
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOk(dialog); return TRUE;
+        case IDCANCEL: OnCancel(dialog); return TRUE;
+        case IDC_OP_NORMAL:
+        case IDC_OP_INSTANT: OnTemplate(dialog, LOWORD(wParam)); return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+bool ProgramPath(char* out, uint32_t size) {
+    if (size == 0) return false;
+    out[0] = 0;
+    // A search that finds the program but cannot hand back its whole path
+    // answers with the size it needs; that path is refused, not cut, and not
+    // swapped for another file's.
+    DWORD length = SearchPathA(nullptr, kProgramFileName, nullptr, size, out, nullptr);
+    if (length > 0) {
+        if (length < size) return true;
+        out[0] = 0;
+        return false;
+    }
+    // Not found by its name (the file was renamed): the running module is
+    // the program. A name that fills the buffer to the brim was cut.
+    SetLastError(ERROR_SUCCESS);
+    length = GetModuleFileNameA(nullptr, out, size);
+    if (length > 0 && length < size && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return true;
+    out[0] = 0;
+    return false;
+}
+
+bool FormatRunValue(const char* path, char* out, uint32_t size) {
+    if (size == 0) return false;
+    out[0] = 0;
+    const char* const suffix = "\" /q";
+    uint32_t pathLength = TextLength(path);
+    uint32_t needed = 1 + pathLength + TextLength(suffix) + 1;
+    if (pathLength == 0 || needed > size) return false;
+    out[0] = '"';
+    CopyTextCut(out + 1, path, size - 1);
+    CopyTextCut(out + 1 + pathLength, suffix, size - 1 - pathLength);
+    return true;
+}
+
+bool WriteRunValue() {
+    char path[kRunPathSize];
+    char value[kRunPathSize + 8];
+    if (!ProgramPath(path, sizeof path) || !FormatRunValue(path, value, sizeof value))
+        return false;
+    HKEY raw = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, &raw, nullptr) != ERROR_SUCCESS)
+        return false;
+    UniqueKey key(raw);
+    return RegSetValueExA(key.Get(), kRunValueName, 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(value), TextLength(value) + 1) ==
+           ERROR_SUCCESS;
+}
+
+void DeleteRunValue() {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS) return;
+    UniqueKey key(raw);
+    RegDeleteValueA(key.Get(), kRunValueName);
+}
+
+void RunOptionsDialog(HWND owner) {
+    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_OPTIONS), owner, OptionsProc, 0);
+    // Should the dialog fail to appear, it must not stay "open" for the tray.
+    OptionsOpen = false;
+}

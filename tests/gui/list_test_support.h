@@ -1,0 +1,202 @@
+// What the list window and Options tests share: a program folder of their
+// own with a fresh alarm database, a fixed clock, a recorder of the main
+// window's timers, and small readers of the list window's controls.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/timers.h"
+#include "scheduler/alarm_time.h"
+#include "shell/app.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "store/alarm_table.h"
+#include "tests/gui/gui_harness.h"
+
+namespace listtest {
+
+// The main window's timer calls, as the seam saw them.
+struct TimerCall {
+    bool start;
+    uint32_t id;
+    uint32_t milliseconds;
+};
+inline std::vector<TimerCall>& TimerCalls() {
+    static std::vector<TimerCall> calls;
+    return calls;
+}
+inline void RecordStart(uint32_t id, uint32_t ms) { TimerCalls().push_back({true, id, ms}); }
+inline void RecordStop(uint32_t id) { TimerCalls().push_back({false, id, 0}); }
+inline bool Stopped(uint32_t id) {
+    for (const TimerCall& call : TimerCalls())
+        if (!call.start && call.id == id) return true;
+    return false;
+}
+
+// 15 June 2030, 12:00:00.000 local: far from midnight, so that "later today"
+// stays today.
+inline AlarmTime FixedNow() {
+    CalendarTime calendar;
+    calendar.Year = 2030;
+    calendar.Month = 6;
+    calendar.Day = 15;
+    calendar.Hour = 12;
+    AlarmTime time = 0;
+    CalendarToTime(calendar, time);
+    return time;
+}
+
+constexpr AlarmTime kMinute = 60 * kTicksPerSecond;
+
+// A folder of its own under %TEMP% as ProgramFolder, holding a fresh alarm
+// database with no alarm in it (the blank first alarm is deleted, so that
+// the alarms a test adds take slots 1, 2, 3, ... in order).
+class ProgramFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        SettingsDefaults(Settings);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        static int serial = 0;
+        std::snprintf(folder_, sizeof folder_, "%svok-list-%lu-%d\\", temp,
+                      GetCurrentProcessId(), ++serial);
+        CreateDirectoryA(folder_, nullptr);
+        lstrcpynA(ProgramFolder, folder_, kProgramFolderSize);
+        AlarmTable.CloseRecordFile();
+        ASSERT_TRUE(OpenAlarmTable(AlarmTable, DatabasePath().c_str()));
+        AlarmTable.DeleteRecord(1);
+        MainWindow = owner_.Get();
+        platform::SetTimerWindow(MainWindow);
+        TimerCalls().clear();
+        platform::SetTimerHooks(RecordStart, RecordStop);
+        platform::UsePortableFormats(true);
+        platform::SetFakeNow(FixedNow());
+    }
+
+    void TearDown() override {
+        platform::ClearFakeClock();
+        platform::UsePortableFormats(false);
+        platform::ClearTimerHooks();
+        platform::SetTimerWindow(nullptr);
+        MainWindow = nullptr;
+        AlarmTable.CloseRecordFile();
+        for (const char* name : {kDatabaseFileName, kSettingsFileName}) {
+            std::string path = std::string(folder_) + name;
+            DeleteFileA(path.c_str());
+        }
+        RemoveDirectoryA(folder_);
+        ResetProgramState();
+    }
+
+    std::string DatabasePath() const { return std::string(folder_) + kDatabaseFileName; }
+    std::string SettingsPath() const { return std::string(folder_) + kSettingsFileName; }
+
+public:
+    // A "Default Sound" alarm, once only.
+    uint32_t AddAlarm(AlarmTime time, const char* text, uint32_t enabled = 1,
+                      uint32_t action = 5) {
+        uint32_t record = AlarmTable.AddRecord();
+        EXPECT_NE(0u, record);
+        for (uint32_t field = 1; field <= kAlarmFieldCount; ++field) {
+            if (AlarmFieldType(field) < 10)
+                AlarmTable.WriteNumber(record, field, 0);
+            else
+                AlarmTable.WriteText(record, field, "");
+        }
+        AlarmTable.WriteNumber(record, Field::Enabled, enabled);
+        AlarmTable.WriteNumber(record, Field::Action, action);
+        AlarmTable.WriteNumber(record, Field::RepeatCount, 1);
+        AlarmTable.WriteText(record, Field::Text, text);
+        WriteAlarmTime(AlarmTable, record, time);
+        return record;
+    }
+
+protected:
+    gui::OwnerWindow owner_;
+    char folder_[MAX_PATH] = {};
+};
+
+// Every live alarm, field by field, in slot order: what "the database as it
+// was" means to the user.
+inline std::vector<std::string> LiveAlarms() {
+    std::vector<std::string> alarms;
+    for (uint32_t record = AlarmTable.FirstLive(); record;) {
+        std::string line;
+        for (uint32_t field = 1; field <= kAlarmFieldCount; ++field) {
+            if (AlarmFieldType(field) < 10)
+                line += std::to_string(AlarmTable.ReadNumber(record, field));
+            else
+                line += AlarmTable.ReadText(record, field);
+            line += '|';
+        }
+        alarms.push_back(line);
+        uint32_t next = AlarmTable.NextLive(record);
+        if (next == record) break;
+        record = next;
+    }
+    return alarms;
+}
+
+inline HWND ChildOfClass(HWND window, const char* className) {
+    return FindWindowExA(window, nullptr, className, nullptr);
+}
+
+// A click as the mouse makes it, at the centre of a rectangle of a control.
+inline void ClickAt(HWND control, const RECT& rect) {
+    LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(control, WM_LBUTTONUP, 0, point);
+}
+
+inline void ClickToolbarButton(HWND toolbar, int command) {
+    int index = static_cast<int>(SendMessageA(toolbar, TB_COMMANDTOINDEX, command, 0));
+    RECT rect = {};
+    SendMessageA(toolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+    ClickAt(toolbar, rect);
+}
+
+inline RECT RowRect(HWND list, int row) {
+    RECT rect = {};
+    rect.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    return rect;
+}
+
+inline void ClickRow(HWND list, int row) { ClickAt(list, RowRect(list, row)); }
+
+inline void DoubleClickRow(HWND list, int row) {
+    RECT rect = RowRect(list, row);
+    LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(list, WM_LBUTTONUP, 0, point);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    PostMessageA(list, WM_LBUTTONUP, 0, point);
+}
+
+inline std::string StatusPart(HWND status, int part) {
+    char text[256] = {};
+    LRESULT length = SendMessageA(status, SB_GETTEXTLENGTHA, part, 0);
+    if (LOWORD(length) < sizeof text)
+        SendMessageA(status, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The text a toolbar's tooltip would get for a command from its parent.
+inline std::string ToolTipFromParent(HWND parent, HWND toolbar, int command) {
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0));
+    info.hdr.idFrom = command;
+    info.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    if (info.lpszText && !IS_INTRESOURCE(info.lpszText)) return info.lpszText;
+    return info.szText;
+}
+
+}  // namespace listtest
