@@ -84,7 +84,9 @@ BOOL OnInitDialog(HWND dialog) {
     FillPresets(dialog, IDC_OP_PAUSE, Settings.PauseTime);
     AddTips(dialog);
     SetForegroundWindow(dialog);
-    return TRUE;
+    // Start on OK, so that Enter confirms instead of opening a template.
+    SetFocus(GetDlgItem(dialog, IDOK));
+    return FALSE;
 }
 
 void OnOk(HWND dialog) {

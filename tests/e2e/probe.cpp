@@ -7,6 +7,7 @@
 //   probe gone    <caption> <class> <ms>           none is visible any more
 //   probe text    <caption> <class> <id>           a control's text (-1: the caption)
 //   probe click   <caption> <class> <id>           a button click (posted)
+//   probe rect    <caption> <class>                left, top, width, height of a window
 //   probe close   <class>                          WM_CLOSE to the first window of a class
 //   probe now                                      local now, in 100 ns ticks
 //   probe addalarm <db> <seconds> <text> [action] [count] [spacing s]
@@ -275,6 +276,14 @@ int main(int argc, char** argv) {
             std::printf("%s\n", TextOf(control).c_str());
         else
             PostMessageA(control, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == "rect" && argc >= 4) {
+        std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
+        if (found.empty()) return 1;
+        RECT r;
+        GetWindowRect(found[0], &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
     }
     if (command == "close" && argc >= 3) {
