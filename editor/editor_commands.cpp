@@ -14,7 +14,10 @@
 
 namespace {
 
+// The record walks answer 0 only when the database is not open: the alarm
+// on screen then stays as it is rather than being reloaded from nothing.
 void MoveTo(uint32_t record) {
+    if (record == 0) return;
     CurrentRecord = record;
     LoadAlarm();
 }

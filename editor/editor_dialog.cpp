@@ -124,7 +124,8 @@ void OnCommand(int id) {
 
 void OnDestroy(HWND dialog) {
     DragAcceptFiles(dialog, FALSE);
-    if (Editor.tips) DestroyWindow(Editor.tips);
+    // The tooltip window is owned by the dialog and has gone already: owned
+    // windows are destroyed before their owner hears of its end.
     HWND expected = dialog;
     SearchReceiver.compare_exchange_strong(expected, nullptr);
     Editor = EditorWindows();

@@ -56,29 +56,35 @@ bool ReadUnsigned(int id, uint32_t& value) {
     return true;
 }
 
-void SetPickers(AlarmTime time) {
+SYSTEMTIME ShownTime(AlarmTime time) {
     CalendarTime calendar;
     SYSTEMTIME shown = {};
-    bool ok = TimeToCalendar(time, calendar);
-    if (ok) {
-        shown.wYear = calendar.Year;
-        shown.wMonth = calendar.Month;
-        shown.wDayOfWeek = calendar.DayOfWeek;
-        shown.wDay = calendar.Day;
-        shown.wHour = calendar.Hour;
-        shown.wMinute = calendar.Minute;
-        shown.wSecond = calendar.Second;
-        shown.wMilliseconds = calendar.Milliseconds;
-    }
+    if (!TimeToCalendar(time, calendar)) return shown;
+    shown.wYear = calendar.Year;
+    shown.wMonth = calendar.Month;
+    shown.wDayOfWeek = calendar.DayOfWeek;
+    shown.wDay = calendar.Day;
+    shown.wHour = calendar.Hour;
+    shown.wMinute = calendar.Minute;
+    shown.wSecond = calendar.Second;
+    shown.wMilliseconds = calendar.Milliseconds;
+    return shown;
+}
+
+bool SetPicker(int id, const SYSTEMTIME& shown) {
+    return SendMessageA(Control(id), DTM_SETSYSTEMTIME, GDT_VALID,
+                        reinterpret_cast<LPARAM>(&shown)) != 0;
+}
+
+void SetPickers(AlarmTime time) {
+    SYSTEMTIME shown = ShownTime(time);
     // The pickers refuse dates before 1752 (a blank record's time is 0):
     // show the present then, rather than whatever the previous alarm left.
-    if (!ok || !SendMessageA(Control(IDC_AD_DATE), DTM_SETSYSTEMTIME, GDT_VALID,
-                             reinterpret_cast<LPARAM>(&shown)))
-        GetLocalTime(&shown);
-    SendMessageA(Control(IDC_AD_DATE), DTM_SETSYSTEMTIME, GDT_VALID,
-                 reinterpret_cast<LPARAM>(&shown));
-    SendMessageA(Control(IDC_AD_TIME), DTM_SETSYSTEMTIME, GDT_VALID,
-                 reinterpret_cast<LPARAM>(&shown));
+    if (!SetPicker(IDC_AD_DATE, shown)) {
+        shown = ShownTime(Now());
+        SetPicker(IDC_AD_DATE, shown);
+    }
+    SetPicker(IDC_AD_TIME, shown);
 }
 
 // The date from the date picker with the time of day from the time picker.

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "editor/editor_internal.h"
+#include "platform/handles.h"
 #include "resources/resource.h"
 #include "shell/app.h"
 #include "shell/state.h"
@@ -112,9 +113,39 @@ void ApplyRepeatRules(uint32_t m) {
 
 void SetFileText(const char* path) { SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, path); }
 
+// The folder browser needs COM on this thread; a successful start is
+// balanced when the chooser is done.
+class ComForThisThread {
+public:
+    ComForThisThread() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComForThisThread() {
+        if (started_) CoUninitialize();
+    }
+    ComForThisThread(const ComForThisThread&) = delete;
+    ComForThisThread& operator=(const ComForThisThread&) = delete;
+
+private:
+    bool started_;
+};
+
+// The item list the folder browser hands back, freed by the shell's allocator.
+struct ItemListTraits {
+    using Type = LPITEMIDLIST;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type list) { CoTaskMemFree(list); }
+};
+using UniqueItemList = UniqueHandle<ItemListTraits>;
+
+// A drop's handle, released on every way out of the drop rule.
+struct DropTraits {
+    using Type = HDROP;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type drop) { DragFinish(drop); }
+};
+using UniqueDrop = UniqueHandle<DropTraits>;
+
 void ChooseFolder() {
-    // The folder browser needs COM on this thread; balance whatever we add.
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ComForThisThread com;
     char name[MAX_PATH] = {};
     BROWSEINFOA browse = {};
     browse.hwndOwner = Editor.dialog;
@@ -122,13 +153,9 @@ void ChooseFolder() {
     browse.pszDisplayName = name;
     browse.lpszTitle = "Choose Folder";
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_EDITBOX;
-    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
-    if (chosen) {
-        char path[MAX_PATH] = {};
-        if (SHGetPathFromIDListA(chosen, path)) SetFileText(path);
-        CoTaskMemFree(chosen);
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
+    UniqueItemList chosen(SHBrowseForFolderA(&browse));
+    char path[MAX_PATH] = {};
+    if (chosen && SHGetPathFromIDListA(chosen.Get(), path)) SetFileText(path);
 }
 
 void ChooseFile(bool program) {
@@ -202,15 +229,15 @@ void OnChangeClicked() {
     --EditorBoxes;
 }
 
-void OnDropFiles(HDROP drop) {
+void OnDropFiles(HDROP handed) {
+    UniqueDrop drop(handed);
     // The whole path, up to what the file field stores: a path cut shorter
     // would name some other file, or none.
     char path[kStoredFileSize] = {};
-    if (DragQueryFileA(drop, 0, path, sizeof path) > 0) {
+    if (DragQueryFileA(drop.Get(), 0, path, sizeof path) > 0) {
         CopyTextCut(WorkingAlarm.FilePath, path, sizeof WorkingAlarm.FilePath);
         SetFileText(path);
     }
-    DragFinish(drop);
 }
 
 void ForwardDroppedFiles(HWND edit) {

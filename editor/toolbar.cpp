@@ -1,7 +1,10 @@
+// The toolbar of the editor and the list window: its buttons, its image
+// list and the texts of its tooltips.
 #include "editor/toolbar.h"
 
 #include <commctrl.h>
 
+#include "platform/handles.h"
 #include "resources/resource.h"
 #include "shell/app.h"
 #include "shell/state.h"
@@ -29,16 +32,12 @@ LRESULT CALLBACK ToolbarOwnsImages(HWND toolbar, UINT message, WPARAM wParam, LP
 }
 
 void AddBitmap(HIMAGELIST images, int resource) {
-    auto bitmap = static_cast<HBITMAP>(LoadImageA(AppInstance, MAKEINTRESOURCEA(resource),
-                                                  IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-    if (!bitmap) {
-        // Keep the numbering: image k is always bitmap 100 + k.
-        HDC screen = GetDC(nullptr);
-        bitmap = CreateCompatibleBitmap(screen, kImageSize, kImageSize);
-        ReleaseDC(nullptr, screen);
-    }
-    ImageList_AddMasked(images, bitmap, kTransparent);
-    DeleteObject(bitmap);
+    // The image list copies the picture; ours goes when this returns.
+    UniqueGdiObject bitmap(LoadImageA(AppInstance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0,
+                                      LR_DEFAULTCOLOR));
+    // Keep the numbering: image k is always bitmap 100 + k.
+    if (!bitmap) bitmap.Reset(CreateBitmap(kImageSize, kImageSize, 1, 32, nullptr));
+    ImageList_AddMasked(images, static_cast<HBITMAP>(bitmap.Get()), kTransparent);
 }
 
 TBBUTTON MakeButton(const ToolButton& b) {

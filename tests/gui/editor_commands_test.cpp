@@ -200,6 +200,21 @@ TEST_F(EditorCommandsTest, PreviousAndNextStopAtTheEndsAndSaveOnTheWay) {
     EXPECT_EQ((std::vector<std::string>{"a1", "b", "c1"}), LiveTexts());
 }
 
+TEST_F(EditorCommandsTest, MovesStayOnTheAlarmShownWhenTheDatabaseIsNotOpen) {
+    uint32_t first = AddAlarm("a");
+    AddAlarm("b");
+    RunEditor(first, Existing, [first](gui::ModalDriver&, HWND editor) {
+        gui::SetText(editor, IDC_AD_TEXT, "typed");
+        gui::OnUi([] { AlarmTable.CloseRecordFile(); });
+        Do(editor, IDT_NEXT);
+        Do(editor, IDT_PREVIOUS);
+        PostMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        Sync();
+        EXPECT_EQ("typed", gui::Text(editor, IDC_AD_TEXT));
+        EXPECT_EQ(first, UiCurrentRecord());
+    });
+}
+
 TEST_F(EditorCommandsTest, TheWheelMovesOneAlarmPerMessage) {
     uint32_t first = AddAlarm("a");
     AddAlarm("b");

@@ -7,7 +7,7 @@ namespace {
 
 class EditorDialogTest : public EditorFixture {};
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     const char* className;
     const char* text;  // nullptr: not compared (edits, lists, pickers)
@@ -17,7 +17,7 @@ struct ControlSpec {
 };
 
 const DWORD kTab = WS_TABSTOP;
-const ControlSpec kControls[] = {
+const ControlLayout kControls[] = {
     {IDC_AD_TIME, "SysDateTimePick32", nullptr, 18, 20, 62, 12, DTS_TIMEFORMAT | DTS_RIGHTALIGN | kTab, 0},
     {IDC_AD_DATE, "SysDateTimePick32", nullptr, 82, 20, 124, 12, DTS_LONGDATEFORMAT | DTS_RIGHTALIGN | kTab, DTS_UPDOWN},
     {IDC_AD_ACTION, "ComboBox", nullptr, 207, 20, 70, -1, CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | WS_VSCROLL | kTab, 0},
@@ -91,7 +91,7 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
         EXPECT_EQ(frame.right, client.right);
         EXPECT_EQ(frame.bottom, client.bottom);
 
-        for (const ControlSpec& c : kControls) {
+        for (const ControlLayout& c : kControls) {
             SCOPED_TRACE("control " + std::to_string(c.id));
             HWND item = GetDlgItem(editor, c.id);
             ASSERT_NE(nullptr, item);
@@ -138,7 +138,8 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
 
 TEST_F(EditorDialogTest, ToolbarStatusBarAndTooltips) {
     uint32_t alarm = AddAlarm("Wake up");
-    RunEditor(alarm, Existing, [](gui::ModalDriver&, HWND editor) {
+    HWND tipsSeen = nullptr;
+    RunEditor(alarm, Existing, [&](gui::ModalDriver&, HWND editor) {
         HWND toolbar = Toolbar(editor);
         ASSERT_NE(nullptr, toolbar);
         DWORD style = GetWindowLongA(toolbar, GWL_STYLE);
@@ -182,6 +183,7 @@ TEST_F(EditorDialogTest, ToolbarStatusBarAndTooltips) {
         HWND tips = nullptr;
         gui::OnUi([&] { tips = Editor.tips; });
         ASSERT_NE(nullptr, tips);
+        tipsSeen = tips;
         EXPECT_TRUE(GetWindowLongA(tips, GWL_STYLE) & TTS_ALWAYSTIP);
         EXPECT_TRUE(GetWindowLongA(tips, GWL_EXSTYLE) & WS_EX_TOPMOST);
         TTTOOLINFOA tool = {};
@@ -209,6 +211,7 @@ TEST_F(EditorDialogTest, ToolbarStatusBarAndTooltips) {
         };
         for (const auto& tip : fixed) EXPECT_EQ(tip.second, Tip(editor, tip.first)) << tip.first;
     });
+    EXPECT_FALSE(IsWindow(tipsSeen)) << "the tooltip window goes with the editor";
 }
 
 TEST_F(EditorDialogTest, ToolbarTipTextsForBothToolbars) {

@@ -13,6 +13,8 @@ protected:
         const char* folder = std::getenv("GUI_SHOTS");
         if (!folder || !*folder) GTEST_SKIP() << "GUI_SHOTS is not set";
         EditorFixture::SetUp();
+        // Off every control, so that no tooltip covers the picture.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, 4);
     }
 
     void Shoot(uint32_t record, const char* name, bool templateFlag = false) {
