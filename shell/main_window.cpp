@@ -111,6 +111,13 @@ void BringListForward() {
 }
 
 void OnWindowRequest(HWND window) {
+    // An editor is open (from the tray): a list window or Options dialog over
+    // it would take over its record. The request is dropped, not kept for the
+    // next command to carry out by surprise.
+    if (EditorOpen) {
+        WindowRequest = RequestNone;
+        return;
+    }
     switch (WindowRequest) {
     case RequestList:
         // One list window: a request while it is open brings it forward.
@@ -130,7 +137,7 @@ void OnWindowRequest(HWND window) {
 void OnShowListRequest(HWND window) {
     if (ListOpen) {
         BringListForward();
-    } else if (!OptionsOpen) {
+    } else if (!WindowsInTheWay()) {
         WindowRequest = RequestList;
         PostMessageA(window, MsgWindowRequest, 0, 0);
     }

@@ -138,16 +138,23 @@ void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
         SetForegroundWindow(MainWindow);
     }
     if (mouseMessage == WM_RBUTTONDOWN) ShowTrayMenu();
-    if (mouseMessage == WM_LBUTTONDOWN && !ListOpen && !OptionsOpen) {
+    if (mouseMessage == WM_LBUTTONDOWN && !WindowsInTheWay()) {
         WindowRequest = RequestList;
         PostMessageA(MainWindow, MsgWindowRequest, 0, 0);
     }
 }
 
+bool WindowsInTheWay() {
+    // The editor opened from this menu (Add Alarm, Instant) works on
+    // CurrentRecord and WorkingAlarm: the list window and the Options dialog
+    // would open editors of their own over it and take both over.
+    return ListOpen || OptionsOpen || EditorOpen;
+}
+
 UniqueMenu BuildTrayMenu() {
-    // With the list window or the Options dialog open only the items that
-    // cannot reach the alarms are offered.
-    const bool full = !ListOpen && !OptionsOpen;
+    // With the list window, the Options dialog or the editor open only the
+    // items that cannot reach the alarms are offered.
+    const bool full = !WindowsInTheWay();
     UniqueMenu instant;
     if (full) {
         instant = BuildInstantMenu();

@@ -18,6 +18,9 @@ constexpr uint32_t kTrayTipSize = 64;
 // text, or when it is longer than a tip holds, its start cut at a character
 // (a word where one is near) and ended with "...". out holds kTrayTipSize.
 void CutTrayTip(const char* text, char* out);
+// The list window, the Options dialog or the alarm editor is open: the menu
+// is the short one and no other window is opened.
+bool WindowsInTheWay();
 // The tray menu as the next right click would show it.
 UniqueMenu BuildTrayMenu();
 

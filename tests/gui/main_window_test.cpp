@@ -100,6 +100,28 @@ TEST_F(MainWindowTest, ListRequestWhileTheListIsOpenMakesNoSecond) {
     EXPECT_EQ(1u, gui::TopWindows("Next Alarms", kListWindowClass).size());
 }
 
+// The editor opened from the tray holds CurrentRecord and WorkingAlarm: no
+// list window or Options dialog may open over it and take them over.
+TEST_F(MainWindowTest, RequestsWhileTheEditorIsOpenAreDropped) {
+    EditorOpen = true;
+    // Should the Options dialog open after all, fail and close it.
+    gui::ModalDriver guard([](gui::ModalDriver& d) {
+        for (int i = 0; i < 10; ++i, Sleep(50))
+            if (gui::FindTopWindow("VokAlarm Options")) d.Abort("Options opened over the editor");
+    });
+    for (uint32_t request : {uint32_t(RequestList), uint32_t(RequestOptions)}) {
+        WindowRequest = request;
+        PostMessageA(main_, MsgWindowRequest, 0, 0);
+        gui::Pump(100);
+        EXPECT_EQ(uint32_t(RequestNone), WindowRequest) << request;
+    }
+    EXPECT_TRUE(guard.Finish());
+    PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
+    gui::Pump(100);
+    EXPECT_EQ(nullptr, gui::FindTopWindow("Next Alarms", kListWindowClass));
+    EditorOpen = false;
+}
+
 TEST_F(MainWindowTest, SecondStartsMessageOpensTheList) {
     PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
     EXPECT_NE(nullptr, gui::WaitForWindow("Next Alarms", kListWindowClass));

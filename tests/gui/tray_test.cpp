@@ -366,18 +366,23 @@ TEST_F(TrayTest, LongTipIsCutReadablyWithDots) {
 
 // ---- Mouse -------------------------------------------------------------------
 
-TEST_F(TrayTest, LeftPressRequestsTheListOnlyWhenNeitherWindowIsOpen) {
+TEST_F(TrayTest, LeftPressRequestsTheListOnlyWhenNoWindowIsOpen) {
     struct Case {
-        bool list, options, requested;
-    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+        bool list, options, editor, requested;
+    } cases[] = {{false, false, false, true},
+                 {true, false, false, false},
+                 {false, true, false, false},
+                 {false, false, true, false}};
     for (const Case& c : cases) {
         ListOpen = c.list;
         OptionsOpen = c.options;
+        EditorOpen = c.editor;
         WindowRequest = 0;
         OnTrayMessage(0, WM_LBUTTONDOWN);
-        EXPECT_EQ(c.requested ? 1u : 0u, WindowRequest) << c.list << c.options;
-        EXPECT_EQ(c.requested, TakePosted(MsgWindowRequest)) << c.list << c.options;
+        EXPECT_EQ(c.requested ? 1u : 0u, WindowRequest) << c.list << c.options << c.editor;
+        EXPECT_EQ(c.requested, TakePosted(MsgWindowRequest)) << c.list << c.options << c.editor;
     }
+    EditorOpen = false;
 }
 
 TEST_F(TrayTest, RightPressTracksTheMenuAndTheChoiceArrivesAsACommand) {
@@ -412,12 +417,18 @@ TEST_F(TrayTest, FullMenuAndItsInstantSubmenu) {
               MenuLines(instant));
 }
 
-TEST_F(TrayTest, ShortMenuWhileTheListOrTheOptionsAreOpen) {
+TEST_F(TrayTest, ShortMenuWhileTheListTheOptionsOrTheEditorAreOpen) {
     ListOpen = true;
     EXPECT_EQ(kShortMenu, CurrentMenu());
     ListOpen = false;
     OptionsOpen = true;
     EXPECT_EQ(kShortMenu, CurrentMenu());
+    OptionsOpen = false;
+    // The editor opened by "Add Alarm": a list or Options over it would take
+    // over the alarm it is editing.
+    EditorOpen = true;
+    EXPECT_EQ(kShortMenu, CurrentMenu());
+    EditorOpen = false;
 }
 
 // ---- Alarm state -------------------------------------------------------------
