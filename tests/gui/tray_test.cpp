@@ -651,6 +651,13 @@ TEST_F(TrayTest, InstantAlarmFromTheInstantTemplate) {
     uint32_t kept = AlarmTable.FindByStatus(InstantTemplate);
     ASSERT_NE(0u, kept);
     EXPECT_EQ(now_ - 3600 * kSecond, ReadAlarmTime(AlarmTable, kept));
+
+    // "10 Mn" from the template, then "Cancel and Close": the copy goes again.
+    gui::Post([] { OnTrayCommand(IDM_INSTANT_FIRST + 1); });
+    CloseEditorWith(IDT_CANCEL_CLOSE, &shown);
+    EXPECT_EQ("Tea is ready", shown);
+    EXPECT_EQ(live + 1, AlarmTable.LiveCount());
+    EXPECT_EQ(uint32_t(Existing), EditorMode);
 }
 
 TEST_F(TrayTest, InstantAlarmDuringAPauseKeepsThePauseEnd) {
