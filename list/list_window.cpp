@@ -217,8 +217,10 @@ bool RegisterListWindowClass(HINSTANCE instance) {
     windowClass.lpfnWndProc = ListWindowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON, 16, 16, 0));
+    // Shared images, like LoadIconA's: the system owns them, so the class
+    // leaves no icon handle behind for us to free.
+    windowClass.hIconSm = static_cast<HICON>(LoadImageA(
+        instance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON, 16, 16, LR_SHARED));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
     windowClass.lpszClassName = kListWindowClass;
