@@ -51,8 +51,10 @@ inline void ClearCalls() {
     Record().calls.clear();
 }
 // Waits (pumping) until at least count calls were made; the calls then.
+// Threads that Wine starts while it is still busy with a fresh prefix can
+// take seconds to run, so the wait is long; it ends as soon as they report.
 inline std::vector<std::string> WaitForCalls(size_t count) {
-    gui::WaitUntil([&] { return Calls().size() >= count; });
+    gui::WaitUntil([&] { return Calls().size() >= count; }, 4 * gui::kWaitMs);
     return Calls();
 }
 
