@@ -7,6 +7,7 @@
 // would be; Sync() then waits until the editor has handled everything posted
 // before it. Reads of the database during a script go through gui::OnUi.
 #pragma once
+#include "tests/gui/program_folder.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -39,17 +40,7 @@ namespace editortest {
 constexpr const char* kEditorCaption = "Alarm Details";
 constexpr const char* kInputCaption = "VokAlarm";
 
-// 15 June 2030 (a Saturday), 12:00:00.000 local.
-inline AlarmTime FixedNow() {
-    CalendarTime c;
-    c.Year = 2030;
-    c.Month = 6;
-    c.Day = 15;
-    c.Hour = 12;
-    AlarmTime t = 0;
-    CalendarToTime(c, t);
-    return t;
-}
+using guitest::FixedNow;
 
 inline AlarmTime MakeTime(int year, int month, int day, int hour, int minute, int second,
                           int ms = 0) {
@@ -264,19 +255,7 @@ protected:
         ResetProgramState();
         ClearMessageBox();
         SettingsDefaults(Settings);
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        static int serial = 0;
-        std::snprintf(folder_, sizeof folder_, "%svok-editor-%lu-%d\\", temp,
-                      GetCurrentProcessId(), ++serial);
-        CreateDirectoryA(folder_, nullptr);
-        lstrcpynA(ProgramFolder, folder_, kProgramFolderSize);
-        AlarmTable.CloseRecordFile();
-        std::string path = std::string(folder_) + kDatabaseFileName;
-        ASSERT_TRUE(OpenAlarmTable(AlarmTable, path.c_str()));
-        // Without the blank first alarm, the alarms a test adds take slots
-        // 1, 2, 3, ... in order.
-        AlarmTable.DeleteRecord(1);
+        ASSERT_TRUE(guitest::MakeProgramFolder("editor", folder_, sizeof folder_));
         MainWindow = owner_.Get();
         platform::SetTimerWindow(MainWindow);
         platform::SetFakeNow(FixedNow());
@@ -290,10 +269,7 @@ protected:
         platform::ClearFakeClock();
         platform::SetTimerWindow(nullptr);
         MainWindow = nullptr;
-        AlarmTable.CloseRecordFile();
-        std::string path = std::string(folder_) + kDatabaseFileName;
-        DeleteFileA(path.c_str());
-        RemoveDirectoryA(folder_);
+        guitest::RemoveProgramFolder(folder_);
         ClearMessageBox();
         ResetProgramState();
     }

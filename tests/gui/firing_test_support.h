@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "firing/action_calls.h"
+#include "tests/gui/program_folder.h"
 #include "firing/fired_alarm.h"
 #include "platform/clock.h"
 #include "platform/handles.h"
@@ -94,17 +95,7 @@ inline bool TimerCalled(const std::string& call) {
     return false;
 }
 
-// 15 June 2030, 12:00:00.000 local.
-inline AlarmTime FixedNow() {
-    CalendarTime calendar;
-    calendar.Year = 2030;
-    calendar.Month = 6;
-    calendar.Day = 15;
-    calendar.Hour = 12;
-    AlarmTime time = 0;
-    CalendarToTime(calendar, time);
-    return time;
-}
+using guitest::FixedNow;
 constexpr AlarmTime kSecond = kTicksPerSecond;
 constexpr AlarmTime kMinute = 60 * kSecond;
 
@@ -116,16 +107,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         SettingsDefaults(Settings);
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        static int serial = 0;
-        std::snprintf(folder_, sizeof folder_, "%svok-fire-%lu-%d\\", temp,
-                      GetCurrentProcessId(), ++serial);
-        CreateDirectoryA(folder_, nullptr);
-        lstrcpynA(ProgramFolder, folder_, kProgramFolderSize);
-        AlarmTable.CloseRecordFile();
-        ASSERT_TRUE(OpenAlarmTable(AlarmTable, (std::string(folder_) + kDatabaseFileName).c_str()));
-        AlarmTable.DeleteRecord(1);
+        ASSERT_TRUE(guitest::MakeProgramFolder("fire", folder_, sizeof folder_));
         MainWindow = owner_.Get();
         platform::SetTimerWindow(MainWindow);
         TimerCalls().clear();
@@ -149,8 +131,7 @@ protected:
         platform::ClearTimerHooks();
         platform::SetTimerWindow(nullptr);
         MainWindow = nullptr;
-        AlarmTable.CloseRecordFile();
-        RemoveTree(folder_);
+        guitest::RemoveProgramFolder(folder_);
         ResetProgramState();
     }
 
@@ -158,21 +139,6 @@ protected:
         gui::WaitUntil([] { return !WallpaperBusy; });
     }
 
-    static void RemoveTree(const std::string& folder) {
-        WIN32_FIND_DATAA found;
-        if (UniqueFind find{FindFirstFileA((folder + "*").c_str(), &found)}) {
-            do {
-                std::string name = found.cFileName;
-                if (name == "." || name == "..") continue;
-                std::string path = folder + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path + "\\");
-                else
-                    DeleteFileA(path.c_str());
-            } while (FindNextFileA(find.Get(), &found));
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
 
     std::string Folder() const { return folder_; }
     std::string SettingsPath() const { return std::string(folder_) + kSettingsFileName; }

@@ -2,6 +2,7 @@
 // own with a fresh alarm database, a fixed clock, a recorder of the main
 // window's timers, and small readers of the list window's controls.
 #pragma once
+#include "tests/gui/program_folder.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -39,18 +40,7 @@ inline bool Stopped(uint32_t id) {
     return false;
 }
 
-// 15 June 2030, 12:00:00.000 local: far from midnight, so that "later today"
-// stays today.
-inline AlarmTime FixedNow() {
-    CalendarTime calendar;
-    calendar.Year = 2030;
-    calendar.Month = 6;
-    calendar.Day = 15;
-    calendar.Hour = 12;
-    AlarmTime time = 0;
-    CalendarToTime(calendar, time);
-    return time;
-}
+using guitest::FixedNow;
 
 constexpr AlarmTime kMinute = 60 * kTicksPerSecond;
 
@@ -62,16 +52,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         SettingsDefaults(Settings);
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        static int serial = 0;
-        std::snprintf(folder_, sizeof folder_, "%svok-list-%lu-%d\\", temp,
-                      GetCurrentProcessId(), ++serial);
-        CreateDirectoryA(folder_, nullptr);
-        lstrcpynA(ProgramFolder, folder_, kProgramFolderSize);
-        AlarmTable.CloseRecordFile();
-        ASSERT_TRUE(OpenAlarmTable(AlarmTable, DatabasePath().c_str()));
-        AlarmTable.DeleteRecord(1);
+        ASSERT_TRUE(guitest::MakeProgramFolder("list", folder_, sizeof folder_));
         MainWindow = owner_.Get();
         platform::SetTimerWindow(MainWindow);
         TimerCalls().clear();
@@ -86,12 +67,7 @@ protected:
         platform::ClearTimerHooks();
         platform::SetTimerWindow(nullptr);
         MainWindow = nullptr;
-        AlarmTable.CloseRecordFile();
-        for (const char* name : {kDatabaseFileName, kSettingsFileName}) {
-            std::string path = std::string(folder_) + name;
-            DeleteFileA(path.c_str());
-        }
-        RemoveDirectoryA(folder_);
+        guitest::RemoveProgramFolder(folder_);
         ResetProgramState();
     }
 
