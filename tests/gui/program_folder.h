@@ -60,8 +60,11 @@ inline void RemoveTree(const std::string& folder) {
     }
     RemoveDirectoryA(folder.c_str());
 }
+// A fixture whose SetUp skipped before making its folder has none: nothing
+// is removed then (an empty name would mean the current directory).
 inline void RemoveProgramFolder(const std::string& folder) {
     AlarmTable.CloseRecordFile();
+    if (folder.size() < 4 || folder.compare(1, 2, ":\\") != 0 || folder.back() != '\\') return;
     RemoveTree(folder);
 }
 
