@@ -6,6 +6,7 @@
 
 #include "editor/editor.h"
 #include "editor/editor_internal.h"
+#include "platform/system_time_win.h"
 #include "resources/resource.h"
 #include "shell/state.h"
 #include "store/alarm_table.h"
@@ -58,17 +59,8 @@ bool ReadUnsigned(int id, uint32_t& value) {
 
 SYSTEMTIME ShownTime(AlarmTime time) {
     CalendarTime calendar;
-    SYSTEMTIME shown = {};
-    if (!TimeToCalendar(time, calendar)) return shown;
-    shown.wYear = calendar.Year;
-    shown.wMonth = calendar.Month;
-    shown.wDayOfWeek = calendar.DayOfWeek;
-    shown.wDay = calendar.Day;
-    shown.wHour = calendar.Hour;
-    shown.wMinute = calendar.Minute;
-    shown.wSecond = calendar.Second;
-    shown.wMilliseconds = calendar.Milliseconds;
-    return shown;
+    if (!TimeToCalendar(time, calendar)) return SYSTEMTIME{};
+    return ToSystemTime(calendar);
 }
 
 bool SetPicker(int id, const SYSTEMTIME& shown) {
@@ -92,16 +84,11 @@ bool PickedTime(AlarmTime& time) {
     SYSTEMTIME date = {}, clock = {};
     SendMessageA(Control(IDC_AD_DATE), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
     SendMessageA(Control(IDC_AD_TIME), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&clock));
-    CalendarTime calendar;
-    calendar.Year = date.wYear;
-    calendar.Month = date.wMonth;
-    calendar.DayOfWeek = date.wDayOfWeek;
-    calendar.Day = date.wDay;
-    calendar.Hour = clock.wHour;
-    calendar.Minute = clock.wMinute;
-    calendar.Second = clock.wSecond;
-    calendar.Milliseconds = clock.wMilliseconds;
-    return CalendarToTime(calendar, time);
+    date.wHour = clock.wHour;
+    date.wMinute = clock.wMinute;
+    date.wSecond = clock.wSecond;
+    date.wMilliseconds = clock.wMilliseconds;
+    return CalendarToTime(FromSystemTime(date), time);
 }
 
 void SetOnOff(bool on) {

@@ -4,38 +4,14 @@
 
 #include <windows.h>
 
+#include "platform/system_time_win.h"
+
 namespace platform {
 namespace os {
 
 namespace {
 
 constexpr int kFormatBufferSize = 250;
-
-SYSTEMTIME ToSystemTime(const CalendarTime& c) {
-    SYSTEMTIME st{};
-    st.wYear = c.Year;
-    st.wMonth = c.Month;
-    st.wDayOfWeek = c.DayOfWeek;
-    st.wDay = c.Day;
-    st.wHour = c.Hour;
-    st.wMinute = c.Minute;
-    st.wSecond = c.Second;
-    st.wMilliseconds = c.Milliseconds;
-    return st;
-}
-
-CalendarTime FromSystemTime(const SYSTEMTIME& st) {
-    CalendarTime c;
-    c.Year = st.wYear;
-    c.Month = st.wMonth;
-    c.DayOfWeek = st.wDayOfWeek;
-    c.Day = st.wDay;
-    c.Hour = st.wHour;
-    c.Minute = st.wMinute;
-    c.Second = st.wSecond;
-    c.Milliseconds = st.wMilliseconds;
-    return c;
-}
 
 FILETIME ToFileTime(uint64_t ticks) {
     FILETIME ft;
