@@ -43,7 +43,8 @@ make_folder() {
   [ -f "$PROBE_EXE" ] || fail "no $PROBE_EXE (build first)"
   APP="$WORK/app"
   mkdir -p "$APP"
-  cp "$DIST"/* "$APP/"
+  # Only the release: a dist/ that scripts/run has used holds its data files too.
+  cp "$DIST/VokAlarm.exe" "$DIST/ReadMe.htm" "$APP/"
 }
 
 setup() {
