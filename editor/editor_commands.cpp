@@ -4,13 +4,14 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "editor/editor.h"
 #include "editor/editor_internal.h"
 #include "firing/actions.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/state.h"
 #include "editor/editor_internal.h"
-#include "editor/toolbar.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/state.h"
+#include "ui/app.h"
+#include "ui/toolbar.h"
 
 EditorWindows Editor;
 std::atomic<HWND> SearchReceiver{nullptr};

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "editor/editor.h"
 #include "editor/editor_internal.h"
 #include "platform/system_time_win.h"
 #include "resources/resource.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

@@ -7,12 +7,12 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "core/state.h"
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/app.h"
 
 namespace {
 

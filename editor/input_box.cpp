@@ -4,12 +4,12 @@
 // thread's boxes use.
 #include "editor/search.h"
 
+#include "core/state.h"
 #include "editor/editor_internal.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
 
 char InputText[kInputTextSize];
 

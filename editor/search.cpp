@@ -1,13 +1,13 @@
 // Search for Alarm, Goto Alarm and the SearchBox's steps through the matches.
 #include "editor/search.h"
 
+#include "core/state.h"
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The real system calls behind the alarm actions.
 #include "firing/action_calls.h"
-#include "firing/actions.h"
 
 #include <mmsystem.h>
 #include <objbase.h>

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "scheduler/alarm_time.h"
+#include "core/alarm_record.h"
 
 struct ActionCalls {
     void (*PlayWave)(const char* path);  // asynchronous; "" plays the default sound
@@ -29,6 +29,11 @@ const ActionCalls& SystemActionCalls();
 ActionCalls& CurrentActionCalls();
 void UseActionCalls(const ActionCalls& calls);
 void UseSystemActionCalls();
+
+// Tests replace the real exit of Windows with a recorder.
+using ExitWindowsHook = void (*)(uint32_t flags);
+void SetExitWindowsHook(ExitWindowsHook hook);
+void CallExitWindows(uint32_t flags);
 
 // Set while a wallpaper change is at work; a second change meanwhile is
 // dropped.

@@ -1,9 +1,9 @@
 // The table of actions and the steps that carry them out.
 #include "firing/actions.h"
 
+#include "core/state.h"
 #include "firing/action_calls.h"
 #include "platform/timers.h"
-#include "shell/state.h"
 #include "store/text.h"
 
 namespace {

@@ -16,8 +16,3 @@ void PickAlarmFile();                 // Random Wave / Random File: WorkingAlarm
 bool PickRandomFile(char* folder, uint32_t size, const char* pattern);
 void StartWallpaperChange(HWND report);
 void ExitWindowsAction(uint32_t kind);  // 0 shut down, 1 reboot, 2 log off, 3 power off
-
-// Tests replace the real exit of Windows with a recorder.
-using ExitWindowsHook = void (*)(uint32_t flags);
-void SetExitWindowsHook(ExitWindowsHook hook);
-void CallExitWindows(uint32_t flags);

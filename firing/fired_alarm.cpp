@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

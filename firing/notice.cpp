@@ -2,14 +2,15 @@
 // waits, then snoozes, aborts or lets the alarm go.
 #include "firing/notice.h"
 
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "firing/action_calls.h"
 #include "firing/actions.h"
 #include "firing/fired_alarm.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/app.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
+#include "ui/app.h"
 
 namespace {
 

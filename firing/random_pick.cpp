@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "firing/action_calls.h"
 #include "firing/actions.h"
 #include "platform/handles.h"
-#include "shell/state.h"
 #include "store/text.h"
 
 bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {

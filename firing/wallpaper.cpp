@@ -1,9 +1,9 @@
 // The wallpaper worker: at most one change at work at a time.
 #include <string>
 
+#include "core/state.h"
 #include "firing/action_calls.h"
 #include "firing/actions.h"
-#include "shell/state.h"
 #include "store/text.h"
 
 std::atomic<bool> WallpaperBusy{false};

@@ -3,15 +3,16 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "editor/editor.h"
 #include "editor/search.h"
 #include "firing/actions.h"
 #include "list/list_internal.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/state.h"
 #include "firing/actions.h"
 #include "list/list_internal.h"
 #include "list/list_window.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scheduler/alarm_time.h"
+#include "core/alarm_time.h"
 
 struct ListWindowControls {
     HWND window = nullptr;

@@ -5,13 +5,13 @@
 
 #include <commctrl.h>
 
-#include "editor/toolbar.h"
+#include "core/state.h"
 #include "list/list_internal.h"
 #include "platform/timers.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/state.h"
-#include "shell/tray.h"
+#include "ui/app.h"
+#include "ui/toolbar.h"
+#include "ui/tray_icon.h"
 
 ListWindowControls ListControls;
 

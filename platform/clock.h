@@ -13,7 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "scheduler/alarm_time.h"
+#include "platform/calendar.h"
 
 namespace platform {
 

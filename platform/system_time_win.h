@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "scheduler/alarm_time.h"
+#include "platform/calendar.h"
 
 inline SYSTEMTIME ToSystemTime(const CalendarTime& c) {
     SYSTEMTIME st{};

@@ -1,10 +1,9 @@
 // The real-time wait for an alarm and the timer that carries it.
 #include "scheduler/alarm_wait.h"
 
+#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
-#include "scheduler/schedule.h"
-#include "shell/state.h"
 
 namespace {
 

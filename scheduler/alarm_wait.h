@@ -6,8 +6,14 @@
 // time, or, for a time that a change skips, the instant the clock jumps past it.
 #pragma once
 #include <cstdint>
-#include "scheduler/alarm_time.h"
+#include "core/alarm_time.h"
 
+// Timer 1 waits at most this long; a longer wait runs on timer 2 with
+// kRecheckMilliseconds and is computed again when that expires.
+constexpr uint32_t kMaxAlarmWaitMilliseconds = 0x7FFFFFFF;
+constexpr uint32_t kRecheckMilliseconds = 50000000;
+// The wait for an alarm whose time has already passed.
+constexpr uint32_t kLateAlarmMilliseconds = 2;
 // Real ticks from now until the local wall clock reaches `time` (local now
 // `localNow`, not later than `time`). Falls back to the local difference when
 // the system cannot convert.

@@ -1,6 +1,6 @@
 // Adding a record for a new alarm.
+#include "core/state.h"
 #include "scheduler/schedule.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 
 void FollowRecordsAfterAdd() {

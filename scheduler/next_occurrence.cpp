@@ -1,8 +1,8 @@
 // Moves passed repeating alarms on to their next time.
 #include "scheduler/next_occurrence.h"
 
+#include "core/state.h"
 #include "scheduler/alarm_wait.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 
 namespace {

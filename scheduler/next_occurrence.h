@@ -8,7 +8,7 @@
 // Days moves to the first ticked week day after today at the same time of day.
 #pragma once
 #include <cstdint>
-#include "scheduler/alarm_time.h"
+#include "core/alarm_time.h"
 
 // 30827-12-31 23:59:59.999, the last moment the calendar can show: the time
 // written when a series runs off the calendar, so that the alarm is never

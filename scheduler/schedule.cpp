@@ -1,12 +1,12 @@
 // The schedule recompute, the start-up catch-up and the search it runs on.
 #include "scheduler/schedule.h"
 
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "platform/timers.h"
 #include "scheduler/alarm_wait.h"
 #include "scheduler/next_occurrence.h"
-#include "shell/settings.h"
-#include "shell/status.h"
-#include "shell/state.h"
+#include "scheduler/status.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

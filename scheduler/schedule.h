@@ -20,19 +20,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "scheduler/alarm_time.h"
+#include "core/alarm_time.h"
+#include "scheduler/alarm_wait.h"
 
 // The start value of the search's running minimum: high 32 bits 99,999,999,
 // low 32 bits 99 (8 January 2962, 16:35:30.5 local). No alarm at or after it
 // is ever found.
 constexpr AlarmTime kSearchLimit = (99999999ULL << 32) | 99ULL;
 
-// Timer 1 waits at most this long; a longer wait runs on timer 2 with
-// kRecheckMilliseconds and is computed again when that expires.
-constexpr uint32_t kMaxAlarmWaitMilliseconds = 0x7FFFFFFF;
-constexpr uint32_t kRecheckMilliseconds = 50000000;
-// The wait for an alarm whose time has already passed.
-constexpr uint32_t kLateAlarmMilliseconds = 2;
 
 // The tip when nothing is to come (the list window says the same).
 constexpr const char* kNoAlarmsText = "No alarms set!";

@@ -1,7 +1,7 @@
 // The time text and the next-alarm tip.
+#include "core/state.h"
 #include "platform/clock.h"
 #include "scheduler/schedule.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

@@ -1,12 +1,13 @@
 #include "shell/alarm_state.h"
 
+#include "core/alarm_time.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "platform/timers.h"
-#include "scheduler/alarm_time.h"
 #include "scheduler/schedule.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
-#include "shell/status.h"
+#include "scheduler/status.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
 
 void TurnAlarmsOnOff() {
     Settings.AlarmsOn = Settings.AlarmsOn == 1 ? 0 : 1;

@@ -1,20 +1,21 @@
 // The hidden main window: the hub of timers, tray messages and requests.
 #include "shell/main_window.h"
 
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "editor/editor.h"
+#include "firing/action_calls.h"
 #include "firing/actions.h"
+#include "firing/firing_step.h"
 #include "list/list_window.h"
 #include "platform/timers.h"
 #include "scheduler/schedule.h"
 #include "shell/alarm_state.h"
-#include "shell/app.h"
-#include "shell/firing_step.h"
-#include "shell/message_box.h"
 #include "shell/options.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "shell/tray.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
+#include "ui/tray_icon.h"
 
 namespace {
 

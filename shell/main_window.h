@@ -2,4 +2,6 @@
 #pragma once
 #include <windows.h>
 
+// Posted by a second start to the running main window: show the list window.
+constexpr const char* kShowListMessageName = "VokAlarm.exe Show Next Alarms";
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,15 +4,15 @@
 
 #include <commctrl.h>
 
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "editor/editor.h"
 #include "platform/handles.h"
 #include "platform/timers.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/app.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/app.h"
 
 namespace {
 

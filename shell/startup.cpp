@@ -4,15 +4,15 @@
 
 #include <cstring>
 
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "list/list_window.h"
 #include "platform/handles.h"
 #include "platform/timers.h"
-#include "shell/app.h"
 #include "shell/main_window.h"
-#include "shell/message_box.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/text.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
 
 namespace {
 

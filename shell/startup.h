@@ -3,12 +3,10 @@
 #pragma once
 #include <windows.h>
 
-#include "shell/command_line.h"
+#include "core/command_line.h"
 
 constexpr const char* kMainClassName = "VOKADLG";
 constexpr const char* kMainTemplateName = "MiniDialog";
-// Posted by a second start to the running main window: show the list window.
-constexpr const char* kShowListMessageName = "VokAlarm.exe Show Next Alarms";
 
 // ProgramFolder from the search for "VokAlarm.exe" (the folder the program
 // was loaded from comes first), or, when that fails because the program file

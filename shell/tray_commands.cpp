@@ -3,19 +3,21 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/alarm_time.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "editor/editor.h"
 #include "firing/actions.h"
 #include "platform/timers.h"
 #include "resources/resource.h"
-#include "scheduler/alarm_time.h"
 #include "scheduler/schedule.h"
+#include "scheduler/status.h"
 #include "shell/alarm_state.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
-#include "shell/status.h"
 #include "shell/tray.h"
 #include "store/alarm_table.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
+#include "ui/tray_icon.h"
 
 namespace {
 

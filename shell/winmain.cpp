@@ -2,12 +2,12 @@
 // database, create the hidden main window and run the one message loop.
 #include <windows.h>
 
-#include "shell/app.h"
-#include "shell/command_line.h"
-#include "shell/settings.h"
+#include "core/command_line.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
+#include "ui/app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HINSTANCE instance = GetModuleHandleA(nullptr);

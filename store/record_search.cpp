@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/text.h"
 #include "store/record_file_internal.h"
+#include "store/text.h"
 
 using namespace recordfile;
 

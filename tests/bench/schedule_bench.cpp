@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
+#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/timers.h"
 #include "scheduler/schedule.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/alarm_time.h"
+#include "core/alarm_time.h"
 #include "store/alarm_table.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #define CHECK(condition)                                                    \
     do {                                                                    \

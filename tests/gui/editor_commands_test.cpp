@@ -3,6 +3,7 @@
 #include "tests/gui/editor_test_support.h"
 
 #include "shell/tray.h"
+#include "ui/tray_icon.h"
 
 namespace editortest {
 namespace {

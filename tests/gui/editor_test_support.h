@@ -19,21 +19,21 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
+#include "core/settings.h"
+#include "core/state.h"
 #include "editor/editor.h"
 #include "editor/editor_internal.h"
 #include "editor/search.h"
-#include "editor/toolbar.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
 #include "resources/resource.h"
-#include "scheduler/alarm_time.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
+#include "ui/toolbar.h"
 
 namespace editortest {
 

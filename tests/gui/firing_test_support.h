@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "firing/action_calls.h"
-#include "tests/gui/program_folder.h"
 #include "firing/fired_alarm.h"
 #include "platform/clock.h"
 #include "platform/handles.h"
 #include "platform/timers.h"
-#include "scheduler/alarm_time.h"
-#include "shell/app.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/gui/program_folder.h"
+#include "ui/app.h"
 
 namespace firingtest {
 

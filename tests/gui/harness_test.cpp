@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/message_box.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
+#include "core/settings.h"
+#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
-#include "scheduler/alarm_time.h"
-#include "shell/app.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/app.h"
 
 namespace listtest {
 

@@ -13,9 +13,9 @@
 #include "list/list_window.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/message_box.h"
 #include "store/text.h"
 #include "tests/gui/list_test_support.h"
+#include "ui/message_box.h"
 
 namespace {
 

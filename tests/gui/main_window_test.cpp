@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_file.h"
+#include "firing/firing_step.h"
 #include "firing/notice.h"
 #include "list/list_window.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
-#include "shell/firing_step.h"
-#include "shell/message_box.h"
+#include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tests/gui/firing_test_support.h"
+#include "ui/message_box.h"
 
 namespace {
 

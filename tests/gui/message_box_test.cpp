@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "shell/message_box.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
 #include "firing/notice.h"
 #include "resources/resource.h"
-#include "scheduler/alarm_time.h"
 #include "tests/gui/firing_test_support.h"
 
 namespace {

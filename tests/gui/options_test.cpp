@@ -12,8 +12,8 @@
 
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
+#include "scheduler/status.h"
 #include "shell/options.h"
-#include "shell/status.h"
 #include "store/text.h"
 #include "tests/gui/list_test_support.h"
 

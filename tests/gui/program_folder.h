@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/alarm_time.h"
+#include "core/state.h"
 #include "platform/handles.h"
-#include "scheduler/alarm_time.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

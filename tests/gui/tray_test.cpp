@@ -11,21 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
+#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/timers.h"
 #include "resources/resource.h"
-#include "scheduler/alarm_time.h"
 #include "scheduler/schedule.h"
+#include "scheduler/status.h"
 #include "shell/alarm_state.h"
-#include "shell/app.h"
-#include "shell/message_box.h"
-#include "shell/state.h"
-#include "shell/status.h"
 #include "shell/tray.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/app.h"
+#include "ui/message_box.h"
+#include "ui/tray_icon.h"
 
 namespace {
 

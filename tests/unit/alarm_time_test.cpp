@@ -6,12 +6,13 @@
 #include <ctime>
 #include <string>
 
+#include "core/alarm_time.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "platform/clock.h"
 #include "schedule_fixture.h"
-#include "scheduler/alarm_time.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 
 namespace {

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_time.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/timers.h"
-#include "scheduler/alarm_time.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 #include "store/alarm_table.h"
 
 namespace schedtest {

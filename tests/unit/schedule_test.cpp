@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "schedule_fixture.h"
-#include "shell/status.h"
+#include "scheduler/status.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "core/settings_file.h"
+#include "core/state.h"
 #include "store/text.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/alarm_time.h"
+#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "scheduler/alarm_time.h"
-#include "shell/state.h"
-#include "shell/status.h"
+#include "scheduler/status.h"
 #include "store/alarm_table.h"
 
 namespace {

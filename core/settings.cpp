@@ -1,9 +1,7 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <cstring>
 
-#include "platform/file.h"
-#include "shell/state.h"
 
 namespace {
 
@@ -75,29 +73,4 @@ void EncodeSettings(const SettingsRecord& settings, uint8_t out[kSettingsFileSiz
     out[14] = static_cast<uint8_t>(settings.AutoStart);
     out[15] = static_cast<uint8_t>(settings.RunOnce);
     for (int i = 0; i < 8; ++i) out[16 + i] = static_cast<uint8_t>(settings.LastAlarmTime >> (8 * i));
-}
-
-SettingsResult ReadSettings() {
-    char path[kProgramFolderSize + 16];
-    ProgramFile(kSettingsFileName, path, sizeof path);
-    platform::File file;
-    if (!file.Open(path, platform::FileMode::ReadOnlyExclusive))
-        return DecodeSettings(nullptr, 0, Settings);
-    uint8_t bytes[kSettingsFileSize] = {};
-    uint32_t got = file.ReadAt(0, bytes, sizeof bytes);
-    file.Close();
-    return DecodeSettings(bytes, got, Settings);
-}
-
-void WriteSettings() {
-    char path[kProgramFolderSize + 16];
-    ProgramFile(kSettingsFileName, path, sizeof path);
-    uint8_t bytes[kSettingsFileSize];
-    EncodeSettings(Settings, bytes);
-    platform::File file;
-    // Nothing is reported when the file cannot be written: the settings
-    // live on in memory until the next write.
-    if (!file.Open(path, platform::FileMode::CreateReplace)) return;
-    file.WriteAt(0, bytes, sizeof bytes);
-    file.Close();
 }

@@ -1,7 +1,7 @@
-#include "shell/status.h"
+#include "scheduler/status.h"
 
-#include "scheduler/alarm_time.h"
-#include "shell/state.h"
+#include "core/alarm_time.h"
+#include "core/state.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

@@ -3,9 +3,9 @@
 // thread reads or writes these.
 #pragma once
 #include <cstdint>
+#include "core/alarm_record.h"
+#include "core/settings.h"
 #include "store/record_file.h"
-#include "shell/settings.h"
-#include "scheduler/alarm_time.h"
 
 enum EditorModes : uint32_t {
     Existing = 0,

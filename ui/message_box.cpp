@@ -1,7 +1,7 @@
-#include "shell/message_box.h"
+#include "ui/message_box.h"
 
 #include "resources/resource.h"
-#include "shell/app.h"
+#include "ui/app.h"
 
 char MessageLine[4][kMessageLineSize];
 uint32_t MessageMode = MessagePlain;

@@ -1,13 +1,13 @@
 // The toolbar of the editor and the list window: its buttons, its image
 // list and the texts of its tooltips.
-#include "editor/toolbar.h"
+#include "ui/toolbar.h"
 
 #include <commctrl.h>
 
+#include "core/state.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
-#include "shell/app.h"
-#include "shell/state.h"
+#include "ui/app.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include "shell/firing_step.h"
+#include "firing/firing_step.h"
 
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "core/working_alarm.h"
 #include "firing/actions.h"
 #include "firing/fired_alarm.h"
 #include "firing/notice.h"
 #include "platform/timers.h"
 #include "scheduler/schedule.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -39,8 +39,3 @@ enum class SettingsResult { Loaded, Missing, Refused };
 void SettingsDefaults(SettingsRecord& settings);
 SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecord& settings);
 void EncodeSettings(const SettingsRecord& settings, uint8_t out[kSettingsFileSize]);
-
-// The file beside the program (ProgramFolder + "dVokAlm.dat"), into and from
-// the program-wide Settings.
-SettingsResult ReadSettings();
-void WriteSettings();

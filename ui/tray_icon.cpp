@@ -1,0 +1,103 @@
+// The tray icon: its record for the shell and its tip.
+#include "ui/tray_icon.h"
+
+#include "core/state.h"
+#include "platform/handles.h"
+#include "resources/resource.h"
+#include "store/text.h"
+#include "ui/app.h"
+
+namespace {
+
+struct IconTraits {
+    using Type = HICON;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyIcon(h); }
+};
+using UniqueIcon = UniqueHandle<IconTraits>;
+
+constexpr const char* kListOpenTip = "Alarms Being Modified";
+
+UniqueIcon TrayIconImage;
+// Whether the icon belongs in the tray: set when it is added, cleared only
+// when it is removed on purpose ("/s", the end of the program). A recreated
+// taskbar gets the icon back only while this is set.
+bool IconWanted = false;
+char TipShown[kTrayTipSize] = {};
+NOTIFYICONDATAA LastRecord = {};
+DWORD LastOperation = NIM_DELETE;
+
+HICON TrayIcon() {
+    if (!TrayIconImage)
+        TrayIconImage.Reset(static_cast<HICON>(LoadImageA(
+            AppInstance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON, 16, 16, 0)));
+    return TrayIconImage.Get();
+}
+
+// Every call carries the callback, the icon and the tip, in the record's
+// first (88-byte) version, which every shell understands.
+void NotifyShell(DWORD operation) {
+    NOTIFYICONDATAA record = {};
+    record.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    record.hWnd = MainWindow;
+    record.uID = 0;
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uCallbackMessage = MsgTray;
+    record.hIcon = TrayIcon();
+    CopyTextCut(record.szTip, TipShown, kTrayTipSize);
+    LastRecord = record;
+    LastOperation = operation;
+    Shell_NotifyIconA(operation, &record);  // a failure is not reported
+}
+
+}  // namespace
+
+void CutTrayTip(const char* text, char* out) {
+    uint32_t length = TextLength(text);
+    if (length < kTrayTipSize) {
+        CopyTextCut(out, text, kTrayTipSize);
+        return;
+    }
+    // Room for the text and "...": step by characters so that a double-byte
+    // character is never split, and end at a word where one is near.
+    const uint32_t room = kTrayTipSize - 1 - 3;
+    uint32_t cut = 0;
+    uint32_t lastSpace = 0;
+    while (cut < room) {
+        uint32_t step = IsDBCSLeadByte(static_cast<BYTE>(text[cut])) && text[cut + 1] ? 2 : 1;
+        if (cut + step > room) break;
+        if (text[cut] == ' ') lastSpace = cut;
+        cut += step;
+    }
+    if (text[cut] != ' ' && lastSpace > room - 16) cut = lastSpace;
+    while (cut > 0 && text[cut - 1] == ' ') --cut;
+    for (uint32_t i = 0; i < cut; ++i) out[i] = text[i];
+    out[cut] = 0;
+    CopyTextCut(out + cut, "...", kTrayTipSize - cut);
+}
+
+void AddTrayIcon(const char* tip) {
+    CutTrayTip(tip, TipShown);
+    IconWanted = true;
+    NotifyShell(NIM_ADD);
+}
+
+void RefreshTrayTip() {
+    CutTrayTip(ListOpen ? kListOpenTip : StatusText, TipShown);
+    if (IconWanted) NotifyShell(NIM_MODIFY);
+}
+
+void RemoveTrayIcon() {
+    if (!IconWanted) return;
+    IconWanted = false;
+    NotifyShell(NIM_DELETE);
+}
+
+void OnTaskbarCreated() {
+    if (IconWanted) NotifyShell(NIM_ADD);
+}
+
+const char* CurrentTrayTip() { return TipShown; }
+bool TrayIconWanted() { return IconWanted; }
+const NOTIFYICONDATAA& LastTrayRecord() { return LastRecord; }
+DWORD LastTrayOperation() { return LastOperation; }
