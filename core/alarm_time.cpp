@@ -31,12 +31,6 @@ uint64_t RepeatUnitTicks(uint32_t unit) {
     return unit < 5 ? lengths[unit] : 0;
 }
 
-const char* RepeatUnitLabel(uint32_t unit) {
-    static const char* const labels[7] = {"Seconds", "Minutes", "Hours", "Days",
-                                          "Weeks",   "Months",  "Years"};
-    return unit < 7 ? labels[unit] : "";
-}
-
 namespace {
 struct Preset {
     const char* label;

@@ -18,7 +18,6 @@ bool TimeToCalendar(AlarmTime time, CalendarTime& calendar);
 // Length in ticks of RepeatUnit 0..4 (Seconds..Weeks); 0 for the calendar
 // units 5 (Months) and 6 (Years) and anything else.
 uint64_t RepeatUnitTicks(uint32_t unit);
-const char* RepeatUnitLabel(uint32_t unit);
 
 // The eight preset durations "5 Mn" .. "1 Dy".
 constexpr uint32_t kPresetCount = 8;

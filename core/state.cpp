@@ -15,6 +15,7 @@ bool AlarmTimerArmed;
 bool StartupCatchUp;
 uint32_t NextAlarm;
 uint32_t LastFiredRecord;
+uint32_t FiredRecord;
 uint32_t TipRecord;
 char StatusText[kStatusTextSize];
 bool Paused;
@@ -41,6 +42,7 @@ void ResetProgramState() {
     StartupCatchUp = false;
     NextAlarm = 0;
     LastFiredRecord = 0;
+    FiredRecord = 0;
     TipRecord = 0;
     StatusText[0] = 0;
     Paused = false;

@@ -63,6 +63,9 @@ extern uint32_t NextAlarm;
 // (AlarmIsDue); NextAlarm may meanwhile name an armed alarm that has not fired.
 extern uint32_t LastFiredRecord;
 extern uint32_t TipRecord;
+// The alarm being fired while its notice is open (0 none); firing/fired_alarm
+// checks that it still holds that alarm before acting on it.
+extern uint32_t FiredRecord;
 extern char StatusText[kStatusTextSize];
 extern bool Paused;
 extern bool ListOpen;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -61,9 +62,8 @@ void OnAddNewAlarm() {
 
 void OnCopyAlarm() {
     SaveAlarm();
-    uint32_t copy = AlarmTable.AddRecord();
+    uint32_t copy = AddAlarmRecord();
     if (!copy) return;
-    FollowRecordsAfterAdd();
     // The controls keep the alarm just saved; the copy gets them at its
     // first save, and until then Cancel removes it.
     CurrentRecord = copy;
@@ -97,11 +97,7 @@ void OnDeleteAlarm() {
 
 void OnTestAlarm() {
     SaveAlarm();
-    LoadWorkingAlarm();
-    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
-    // The worker gets its own copy, so moving on at once changes nothing
-    // in what is being tested.
-    StartActionThread(Editor.dialog);
+    TestCurrentAlarm(Editor.dialog);
 }
 
 void OnPreviousAlarm() {

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "editor/editor_internal.h"
 #include "resources/resource.h"
+#include "store/alarm_table.h"
 #include "ui/app.h"
 #include "ui/toolbar.h"
 
@@ -27,17 +28,9 @@ const ToolButton kEditorButtons[] = {
     {11, IDT_HELP, false},
 };
 
-const char* const kUnits[] = {"Seconds", "Minutes", "Hours", "Days", "Weeks", "Months", "Years"};
-const char* const kActions[] = {"Play Wave File", "Random Wave", "Wave Only", "Run File",
-                                "Random File", "Default Sound", "Window Only", "Wallpaper",
-                                "Shutdown", "Reboot", "Log Off", "Power Off"};
-const char* const kRepeatModes[] = {"Just Once", "Delete After", "Repeat Every", "Set on Boot",
-                                    "Selected Days"};
-
-template <size_t N>
-void FillList(HWND dialog, int id, const char* const (&entries)[N]) {
-    for (const char* entry : entries)
-        SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+void FillList(HWND dialog, int id, uint32_t count, const char* (*label)(uint32_t)) {
+    for (uint32_t i = 0; i < count; ++i)
+        SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label(i)));
 }
 
 void CreateStatusBar(HWND dialog) {
@@ -75,11 +68,11 @@ BOOL OnInitDialog(HWND dialog) {
     ForwardDroppedFiles(GetDlgItem(dialog, IDC_AD_FILE));
     ForwardDroppedFiles(GetDlgItem(dialog, IDC_AD_PARAMETERS));
 
-    FillList(dialog, IDC_AD_UNIT, kUnits);
+    FillList(dialog, IDC_AD_UNIT, kRepeatUnitCount, RepeatUnitLabel);
     SendDlgItemMessageA(dialog, IDC_AD_TEXT, EM_LIMITTEXT, kEditorTextLimit, 0);
     SendDlgItemMessageA(dialog, IDC_AD_FILE, EM_LIMITTEXT, kEditorTextLimit, 0);
-    FillList(dialog, IDC_AD_ACTION, kActions);
-    FillList(dialog, IDC_AD_REPEAT_MODE, kRepeatModes);
+    FillList(dialog, IDC_AD_ACTION, kActionCount, ActionLabel);
+    FillList(dialog, IDC_AD_REPEAT_MODE, kRepeatModeCount, RepeatModeLabel);
 
     DisableForInstantOrTemplate();
     if (EditorMode == NewDefaults || EditorMode == InstantDefaults)

@@ -156,8 +156,8 @@ void LoadDefaults() {
     Check(IDC_AD_USE, true);
     ShowUnsigned(IDC_AD_CUTOFF, 10);
     Select(IDC_AD_ACTION, 0);
-    WorkingAlarm.Action = 0;
-    WorkingAlarm.RepeatMode = 0;
+    WorkingAlarm.Action = ActionPlayWave;
+    WorkingAlarm.RepeatMode = RepeatJustOnce;
     ApplyRules();
 }
 

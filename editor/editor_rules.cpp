@@ -11,6 +11,7 @@
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
+#include "store/alarm_table.h"
 #include "store/text.h"
 #include "ui/app.h"
 
@@ -76,14 +77,14 @@ void Check(int id, bool checked) {
 }
 
 void ApplyActionRules(uint32_t a) {
-    bool fileRow = a <= 4 || a == 7;
-    bool folder = a == 1 || a == 4 || a == 7;
-    bool cutOff = a <= 2 || a == 5 || a == 6;
+    bool fileRow = a <= ActionRandomFile || a == ActionWallpaper;
+    bool folder = PicksRandomFile(a) || a == ActionWallpaper;
+    bool cutOff = a <= ActionWaveOnly || a == ActionDefaultSound || a == ActionWindowOnly;
     Show(IDC_AD_CHANGE, fileRow);
     Show(IDC_AD_FILE, fileRow);
     Show(IDC_AD_FILE_LABEL, fileRow);
-    Show(IDC_AD_PARAMETERS, a == 3);
-    Show(IDC_AD_REPEAT_SOUND, a == 0 || a == 1 || a == 5);
+    Show(IDC_AD_PARAMETERS, a == ActionRunFile);
+    Show(IDC_AD_REPEAT_SOUND, a == ActionPlayWave || a == ActionRandomWave || a == ActionDefaultSound);
 
     SetDlgItemTextA(Editor.dialog, IDC_AD_FILE_LABEL, folder ? "Folder" : "File");
     SetTip(IDC_AD_CHANGE, folder ? "Change the folder" : "Change the file");
@@ -222,10 +223,10 @@ void OnChangeClicked() {
     // step may move the editor on meanwhile.
     ++EditorBoxes;
     uint32_t a = WorkingAlarm.Action;
-    if (a == 1 || a == 4 || a == 7)
+    if (PicksRandomFile(a) || a == ActionWallpaper)
         ChooseFolder();
-    else if (a == 0 || a == 2 || a == 3)
-        ChooseFile(a == 3);
+    else if (a == ActionPlayWave || a == ActionWaveOnly || a == ActionRunFile)
+        ChooseFile(a == ActionRunFile);
     --EditorBoxes;
 }
 

@@ -43,7 +43,7 @@ extern std::atomic<bool> WallpaperBusy;
 // from folder and makes it the wallpaper; posts 1032 to report (wParam 1 when
 // the wallpaper changed). Returns at once when another change is at work.
 void ChangeWallpaper(HWND report, const char* folder);
-// StartWallpaperChange with a folder of the caller's.
+// Starts ChangeWallpaper on a worker.
 void StartWallpaperChangeFrom(const char* folder, HWND report);
 
 // Starts body on a worker that nobody waits for. A thread the system cannot

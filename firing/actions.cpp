@@ -2,25 +2,13 @@
 #include "firing/actions.h"
 
 #include "core/state.h"
+#include "core/working_alarm.h"
 #include "firing/action_calls.h"
 #include "platform/timers.h"
+#include "store/alarm_table.h"
 #include "store/text.h"
 
 namespace {
-
-enum ActionKind : uint32_t {
-    PlayWaveFile = 0, RandomWave = 1, WaveOnly = 2, RunFile = 3, RandomFile = 4,
-    DefaultSound = 5, WindowOnly = 6, Wallpaper = 7,
-    Shutdown = 8, Reboot = 9, LogOff = 10, PowerOff = 11,
-};
-
-const char* const kLabels[kActionCount] = {
-    "Play Wave File", "Random Wave", "Wave Only",   "Run File", "Random File", "Default Sound",
-    "Window Only",    "Wallpaper",   "Shutdown",    "Reboot",   "Log Off",     "Power Off",
-};
-
-// Twelve four-character codes, five bytes apart, as the list window shows them.
-const char kCodes[] = "Wave\0RWve\0WavO\0File\0RFle\0Beep\0Wind\0Wall\0Shut\0Boot\0LogO\0POff";
 
 // Exit flags by kind: shut down, reboot, log off, power off.
 const uint32_t kExitFlags[4] = {EWX_SHUTDOWN, EWX_REBOOT, EWX_LOGOFF, EWX_POWEROFF};
@@ -48,19 +36,19 @@ void OpenUnlessEmpty(const char* path, const char* parameters) {
 
 void RunJobOnThread(HWND report, const ActionJob& job) {
     switch (job.action) {
-    case PlayWaveFile:
-    case RandomWave:
-    case WaveOnly:
+    case ActionPlayWave:
+    case ActionRandomWave:
+    case ActionWaveOnly:
         CurrentActionCalls().PlayWave(job.filePath);
         break;
-    case RunFile:
-    case RandomFile:
+    case ActionRunFile:
+    case ActionRandomFile:
         OpenUnlessEmpty(job.filePath, job.parameters);
         break;
-    case DefaultSound:
+    case ActionDefaultSound:
         CurrentActionCalls().Beep();
         break;
-    case Wallpaper:
+    case ActionWallpaper:
         ChangeWallpaper(report, job.filePath);
         break;
     default:  // "Window Only" and the exits: a test never ends Windows
@@ -70,33 +58,37 @@ void RunJobOnThread(HWND report, const ActionJob& job) {
 
 }  // namespace
 
-const char* ActionLabel(uint32_t action) { return action < kActionCount ? kLabels[action] : ""; }
-
-const char* ActionCode(uint32_t action) { return action < kActionCount ? kCodes + action * 5 : ""; }
-
 void RunAlarmActionFor(const WorkingAlarmRecord& alarm, HWND report) {
     switch (alarm.Action) {
-    case PlayWaveFile:
-    case RandomWave:
-    case WaveOnly:
+    case ActionPlayWave:
+    case ActionRandomWave:
+    case ActionWaveOnly:
         CurrentActionCalls().PlayWave(alarm.FilePath);
         break;
-    case RunFile:
-    case RandomFile:
+    case ActionRunFile:
+    case ActionRandomFile:
         OpenUnlessEmpty(alarm.FilePath, alarm.Parameters);
         break;
-    case Wallpaper:
+    case ActionWallpaper:
         StartWallpaperChangeFrom(alarm.FilePath, report);
         break;
-    case Shutdown:
-    case Reboot:
-    case LogOff:
-    case PowerOff:
-        ExitWindowsAction(alarm.Action - Shutdown);
+    case ActionShutdown:
+    case ActionReboot:
+    case ActionLogOff:
+    case ActionPowerOff:
+        ExitWindowsAction(alarm.Action - ActionShutdown);
         break;
     default:  // "Default Sound" and "Window Only" have no direct step
         break;
     }
+}
+
+void TestCurrentAlarm(HWND report) {
+    LoadWorkingAlarm();
+    if (PicksRandomFile(WorkingAlarm.Action)) PickAlarmFile();
+    // The worker gets its own copy, so moving on at once changes nothing in
+    // what is being tested.
+    StartActionThread(report);
 }
 
 void RunAlarmAction(HWND report) { RunAlarmActionFor(WorkingAlarm, report); }

@@ -10,7 +10,6 @@ namespace {
 
 struct HeldAlarm {
     bool held = false;
-    uint32_t record = 0;
     AlarmTime time = 0;
     uint32_t repeatMode = 0;
     uint32_t action = 0;
@@ -29,10 +28,10 @@ bool HoldsFiredAlarm(uint32_t record) {
 }  // namespace
 
 void HoldFiredAlarm(uint32_t record) {
-    fired = HeldAlarm();
+    ReleaseFiredAlarm();
     if (record == 0 || AlarmTable.RecordStatusOf(record) != Live) return;
     fired.held = true;
-    fired.record = record;
+    FiredRecord = record;
     fired.time = ReadAlarmTime(AlarmTable, record);
     fired.repeatMode = AlarmTable.ReadNumber(record, Field::RepeatMode);
     fired.action = AlarmTable.ReadNumber(record, Field::Action);
@@ -41,21 +40,20 @@ void HoldFiredAlarm(uint32_t record) {
 
 uint32_t FiredAlarmRecord() {
     if (!fired.held) return 0;
-    if (HoldsFiredAlarm(fired.record)) return fired.record;
+    if (HoldsFiredAlarm(FiredRecord)) return FiredRecord;
     // Moved by an add that was not ours: look for it.
     // NextLive gives the record itself after the last one.
     for (uint32_t r = AlarmTable.FirstLive(), previous = 0; r && r != previous;
          previous = r, r = AlarmTable.NextLive(r)) {
         if (HoldsFiredAlarm(r)) {
-            fired.record = r;
+            FiredRecord = r;
             return r;
         }
     }
     return 0;
 }
 
-void FollowFiredAlarmAcrossAdd() {
-    if (fired.held) fired.record = AlarmTable.RecordAfterAdd(fired.record);
+void ReleaseFiredAlarm() {
+    fired = HeldAlarm();
+    FiredRecord = 0;
 }
-
-void ReleaseFiredAlarm() { fired = HeldAlarm(); }

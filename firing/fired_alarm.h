@@ -13,7 +13,4 @@ void HoldFiredAlarm(uint32_t record);
 // Where the fired alarm lives now; 0 when it is gone (deleted or changed
 // meanwhile) or none is held.
 uint32_t FiredAlarmRecord();
-// Call right after an AddRecord of one's own: follows the held number
-// across a compaction.
-void FollowFiredAlarmAcrossAdd();
 void ReleaseFiredAlarm();

@@ -8,20 +8,13 @@
 #include "firing/notice.h"
 #include "platform/timers.h"
 #include "scheduler/schedule.h"
-
-namespace {
-
-enum : uint32_t { PlayWaveFile = 0, RandomWave = 1, WaveOnly = 2, RandomFile = 4,
-                  DefaultSound = 5, WindowOnly = 6, Wallpaper = 7 };
-constexpr uint32_t kDeleteAfter = 1;
-
-}  // namespace
+#include "store/alarm_table.h"
 
 bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn) {
-    if (action == WaveOnly) return false;
+    if (action == ActionWaveOnly) return false;
     if (cutOffWarn != 0) return true;
-    return action == PlayWaveFile || action == Wallpaper || action == DefaultSound ||
-           action == WindowOnly;
+    return action == ActionPlayWave || action == ActionWallpaper || action == ActionDefaultSound ||
+           action == ActionWindowOnly;
 }
 
 void FireDueAlarm(HWND mainWindow) {
@@ -46,7 +39,7 @@ void FireDueAlarm(HWND mainWindow) {
     const uint32_t repeatMode = WorkingAlarm.RepeatMode;
     const uint32_t action = WorkingAlarm.Action;
 
-    if (action == RandomWave || action == RandomFile) PickAlarmFile();
+    if (PicksRandomFile(action)) PickAlarmFile();
     if (AlarmUsesNotice(action, WorkingAlarm.CutOffWarn))
         AlarmNotice(mainWindow);
     else
@@ -56,7 +49,7 @@ void FireDueAlarm(HWND mainWindow) {
     WriteSettings();
     uint32_t fired = FiredAlarmRecord();
     if (fired) NextAlarm = fired;
-    if (repeatMode == kDeleteAfter && fired) AlarmTable.DeleteRecord(fired);
+    if (repeatMode == RepeatDeleteAfter && fired) AlarmTable.DeleteRecord(fired);
     ReleaseFiredAlarm();
 
     Firing = false;

@@ -2,6 +2,7 @@
 // waits, then snoozes, aborts or lets the alarm go.
 #include "firing/notice.h"
 
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "firing/action_calls.h"
@@ -26,9 +27,10 @@ WorkingAlarmRecord NoticeAlarm;
 
 NoticeKind KindOf(uint32_t action) {
     switch (action) {
-    case 0: case 1: case 2: case 5:
+    case ActionPlayWave: case ActionRandomWave: case ActionWaveOnly: case ActionDefaultSound:
         return NoticeKind::Sound;
-    case 3: case 4: case 7: case 8: case 9: case 10: case 11:
+    case ActionRunFile: case ActionRandomFile: case ActionWallpaper:
+    case ActionShutdown: case ActionReboot: case ActionLogOff: case ActionPowerOff:
         return NoticeKind::Warning;
     default:  // "Window Only", and whatever a damaged record holds
         return NoticeKind::Window;
@@ -37,14 +39,14 @@ NoticeKind KindOf(uint32_t action) {
 
 const char* WarningLineStart(uint32_t action) {
     switch (action) {
-    case 3: case 4: return "Run File";
-    case 7: return "Wallpaper";
-    case 9: return "Reboot";
+    case ActionRunFile: case ActionRandomFile: return "Run File";
+    case ActionWallpaper: return "Wallpaper";
+    case ActionReboot: return "Reboot";
     default: return "Shutdown";  // also "Log Off" and "Power Off"
     }
 }
 
-bool IsWaveKind(uint32_t action) { return action <= 2; }
+bool IsWaveKind(uint32_t action) { return action <= ActionWaveOnly; }
 
 // The timer takes milliseconds in 32 bits; longer cut-offs wait the longest
 // the system allows.
@@ -125,7 +127,7 @@ void OnEndTimer(HWND dialog) {
     StopTimers(dialog);
     // The end of a warning runs the action; a cut-off of a sound or window
     // kind runs nothing ("Default Sound" and "Window Only" have no step).
-    if (NoticeAlarm.Action > 2) RunAlarmActionFor(NoticeAlarm, dialog);
+    if (!IsWaveKind(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);
     Close(dialog);
 }
 
@@ -133,7 +135,7 @@ void OnOk(HWND dialog) {
     StopTimers(dialog);
     int postpone = PostponeChoice(dialog);
     if (postpone == kPostponeNo) {
-        if (NoticeAlarm.Action > 2 && NoticeAlarm.Action != 6) RunAlarmActionFor(NoticeAlarm, dialog);
+        if (!IsWaveKind(NoticeAlarm.Action) && NoticeAlarm.Action != ActionWindowOnly) RunAlarmActionFor(NoticeAlarm, dialog);
     } else {
         SnoozeAlarm(uint32_t(postpone));
     }
@@ -185,19 +187,15 @@ void SnoozeAlarm(uint32_t preset) {
     char label[16] = {};
     PresetFromNow(preset, label, sizeof label);
     uint32_t source = FiredAlarmRecord();
-    uint32_t copy = AlarmTable.AddRecord();
+    // The add follows the fired alarm, the scheduler's places and the current
+    // record (an editor opened from the tray while the notice is up works on
+    // it) to where they live after a compaction.
+    uint32_t copy = AddAlarmRecord(&source);
     if (copy) {
-        // The add may have compacted the table: follow the fired alarm, the
-        // scheduler's places and the current record (an editor opened from
-        // the tray while the notice is up works on it) to where they live now.
-        FollowFiredAlarmAcrossAdd();
-        source = AlarmTable.RecordAfterAdd(source);
-        FollowRecordsAfterAdd();
-        CurrentRecord = AlarmTable.RecordAfterAdd(CurrentRecord);
         if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
-            AlarmTable.WriteNumber(copy, Field::RepeatMode, 1);  // "Delete After"
+            AlarmTable.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
         } else {
             AlarmTable.DeleteRecord(copy);  // the fired alarm is gone: nothing to copy
         }

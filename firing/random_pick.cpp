@@ -6,6 +6,7 @@
 #include "firing/action_calls.h"
 #include "firing/actions.h"
 #include "platform/handles.h"
+#include "store/alarm_table.h"
 #include "store/text.h"
 
 bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
@@ -48,9 +49,9 @@ bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
 
 void PickAlarmFile() {
     const char* pattern = nullptr;
-    if (WorkingAlarm.Action == 1)
+    if (WorkingAlarm.Action == ActionRandomWave)
         pattern = "/*.wav";
-    else if (WorkingAlarm.Action == 4)
+    else if (WorkingAlarm.Action == ActionRandomFile)
         pattern = "/*.*";
     else
         return;

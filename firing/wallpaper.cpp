@@ -28,4 +28,3 @@ void StartWallpaperChangeFrom(const char* folder, HWND report) {
     StartDetachedThread([report, copy] { ChangeWallpaper(report, copy.c_str()); });
 }
 
-void StartWallpaperChange(HWND report) { StartWallpaperChangeFrom(WorkingAlarm.FilePath, report); }

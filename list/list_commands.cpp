@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -38,13 +39,11 @@ void OnAddAlarm(HWND window) {
 void OnCopyAlarm(HWND window) {
     uint32_t source = FocusedRecord();
     if (!source) return;
-    uint32_t copy = AlarmTable.AddRecord();
-    if (!copy) return;
-    FollowRecordsAfterAdd();
     // The add may have compacted the table, and it may have filled a hole
     // below the source, which shifts the source's alarm number by one: the
     // source is followed to its new slot rather than looked up by number.
-    source = AlarmTable.RecordAfterAdd(source);
+    uint32_t copy = AddAlarmRecord(&source);
+    if (!copy) return;
     CurrentRecord = copy;
     AlarmTable.CopyRecord(source, copy);
     EditorMode = NewCopy;
@@ -64,9 +63,7 @@ void OnTestAlarm(HWND window) {
     uint32_t record = FocusedRecord();
     if (!record) return;
     CurrentRecord = record;
-    LoadWorkingAlarm();
-    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
-    StartActionThread(window);
+    TestCurrentAlarm(window);
 }
 
 void OnGotoAlarm(HWND window) {

@@ -1,18 +1,12 @@
 // Adding a record for a new alarm.
+#include "core/add_record.h"
 #include "core/state.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
 
-void FollowRecordsAfterAdd() {
-    NextAlarm = AlarmTable.RecordAfterAdd(NextAlarm);
-    TipRecord = AlarmTable.RecordAfterAdd(TipRecord);
-    LastFiredRecord = AlarmTable.RecordAfterAdd(LastFiredRecord);
-}
-
 uint32_t AddNewAlarm() {
-    const uint32_t record = AlarmTable.AddRecord();
+    const uint32_t record = AddAlarmRecord();
     if (record == 0) return 0;
-    FollowRecordsAfterAdd();
     CurrentRecord = record;
     const uint32_t normalTemplate = AlarmTable.FindByStatus(NormalTemplate);
     if (normalTemplate != 0) {

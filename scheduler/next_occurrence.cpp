@@ -82,19 +82,19 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
                     AlarmTime& next) {
     if (!(now > time)) return false;
     uint32_t mode = rule.RepeatMode;
-    if (mode == 3) {
+    if (mode == RepeatSetOnBoot) {
         if (!catchUp) return false;
         time = now;
-        mode = 2;
+        mode = RepeatEvery;
     }
     // A damaged count of 0 would never get anywhere.
     const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
-    if (mode == 2) {
-        if (rule.RepeatUnit <= 4) return StepByTicks(count, RepeatUnitTicks(rule.RepeatUnit), time, now, next);
-        if (rule.RepeatUnit <= 6) return StepByCalendar(rule.RepeatUnit, count, time, now, next);
+    if (mode == RepeatEvery) {
+        if (rule.RepeatUnit <= UnitWeeks) return StepByTicks(count, RepeatUnitTicks(rule.RepeatUnit), time, now, next);
+        if (rule.RepeatUnit <= UnitYears) return StepByCalendar(rule.RepeatUnit, count, time, now, next);
         return false;
     }
-    if (mode == 4) return StepToSelectedDay(rule, time, now, next);
+    if (mode == RepeatSelectedDays) return StepToSelectedDay(rule, time, now, next);
     return false;
 }
 
@@ -126,10 +126,10 @@ void AdvancePastAlarms() {
         if (!pending && at > time) {
             RepeatRule rule;
             rule.RepeatMode = AlarmTable.ReadNumber(r, Field::RepeatMode);
-            if (rule.RepeatMode >= 2 && rule.RepeatMode <= 4) {
+            if (rule.RepeatMode >= RepeatEvery && rule.RepeatMode <= RepeatSelectedDays) {
                 rule.RepeatCount = AlarmTable.ReadNumber(r, Field::RepeatCount);
                 rule.RepeatUnit = AlarmTable.ReadNumber(r, Field::RepeatUnit);
-                if (rule.RepeatMode == 4) {
+                if (rule.RepeatMode == RepeatSelectedDays) {
                     for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = AlarmTable.ReadNumber(r, Field::Sun + d) != 0;
                 }
                 AlarmTime next = 0;

@@ -82,8 +82,3 @@ void BuildNextAlarmTip();
 // holds follow their records when the add moved them.
 uint32_t AddNewAlarm();
 
-// After any AddRecord: the record numbers the scheduler holds (NextAlarm,
-// TipRecord and the last fired alarm) are moved to where their records now
-// live (the add may have compacted the table). AddNewAlarm calls it itself;
-// other callers of AddRecord (snooze, copy, instant alarms) should too.
-void FollowRecordsAfterAdd();

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "core/settings_file.h"
+#include "core/add_record.h"
 #include "core/state.h"
 #include "editor/editor.h"
 #include "platform/handles.h"
@@ -115,8 +116,7 @@ void OnTemplate(HWND dialog, int button) {
     uint32_t record = AlarmTable.FindByStatus(status);
     if (!record) {
         AlarmTable.GrowSlots();
-        record = AlarmTable.AddRecord();
-        FollowRecordsAfterAdd();
+        record = AddAlarmRecord();
         CurrentRecord = record;
         if (record) {
             AlarmTable.SetRecordStatus(record, status);

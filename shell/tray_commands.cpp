@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "core/alarm_time.h"
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -44,16 +45,14 @@ void OpenHelp() {
 // from inside its modal loop must not take them over.
 bool EditorBusy() { return EditorOpen; }
 
-void TestAlarm() {
+void OnTestAlarm() {
     if (TipRecord == 0 || EditorBusy()) return;
     // The working copy also holds the time the tip counts down to (or the
     // pause end); the action thread takes its own copy, so ours goes back.
     const uint32_t heldRecord = CurrentRecord;
     const WorkingAlarmRecord held = WorkingAlarm;
     CurrentRecord = TipRecord;
-    LoadWorkingAlarm();
-    if (WorkingAlarm.Action == 1 || WorkingAlarm.Action == 4) PickAlarmFile();
-    StartActionThread(MainWindow);
+    TestCurrentAlarm(MainWindow);
     WorkingAlarm = held;
     CurrentRecord = heldRecord;
     Sleep(500);
@@ -86,9 +85,8 @@ void AddAlarm() {
 // defaults; sets CurrentRecord and EditorMode. 0 when none could be added.
 uint32_t AddInstantRecord() {
     const bool fromTemplate = AlarmTable.FindByStatus(InstantTemplate) != 0;
-    uint32_t record = AlarmTable.AddRecord();
+    uint32_t record = AddAlarmRecord();
     if (record == 0) return 0;
-    FollowRecordsAfterAdd();
     CurrentRecord = record;
     if (!fromTemplate) {
         EditorMode = InstantDefaults;
@@ -126,7 +124,7 @@ void OnTrayCommand(uint32_t id) {
     case IDM_ON_OFF: TurnAlarmsOnOff(); break;
     case IDM_PAUSE: PauseOrResume(); break;
     case IDM_OPTIONS: WindowRequest = RequestOptions; break;
-    case IDM_TEST: TestAlarm(); break;
+    case IDM_TEST: OnTestAlarm(); break;
     case IDM_STATUS: ShowStatusBox(); break;
     case IDM_ADD: AddAlarm(); break;
     default:

@@ -1,0 +1,12 @@
+#include "core/add_record.h"
+
+#include "core/state.h"
+
+uint32_t AddAlarmRecord(uint32_t* alsoHeld) {
+    const uint32_t record = AlarmTable.AddRecord();
+    if (record == 0) return 0;
+    uint32_t* const held[] = {&NextAlarm, &TipRecord, &LastFiredRecord, &FiredRecord, &CurrentRecord, alsoHeld};
+    for (uint32_t* number : held)
+        if (number) *number = AlarmTable.RecordAfterAdd(*number);
+    return record;
+}

@@ -1,0 +1,13 @@
+// The one way to add a record to the alarm table.
+//
+// An add may compact the table, which moves records to other slots; every
+// record number the program holds across it must follow its record. This
+// does that for all of them at once, so that no caller has to remember.
+#pragma once
+#include <cstdint>
+
+// Adds a record (status Live, fields as the engine leaves them) and moves
+// NextAlarm, TipRecord, LastFiredRecord, FiredRecord, CurrentRecord and, when
+// given, the caller's own *alsoHeld to where their records live now. Returns
+// the new record, 0 when none could be added (table full or closed).
+uint32_t AddAlarmRecord(uint32_t* alsoHeld = nullptr);
