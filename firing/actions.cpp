@@ -34,17 +34,27 @@ void OpenUnlessEmpty(const char* path, const char* parameters) {
     if (path[0]) CurrentActionCalls().OpenFile(path, parameters);
 }
 
-void RunJobOnThread(HWND report, const ActionJob& job) {
-    switch (job.action) {
+// The sound and file steps, which a test and a firing share; false for the
+// other actions.
+bool PlayOrOpen(uint32_t action, const char* path, const char* parameters) {
+    switch (action) {
     case ActionPlayWave:
     case ActionRandomWave:
     case ActionWaveOnly:
-        CurrentActionCalls().PlayWave(job.filePath);
-        break;
+        CurrentActionCalls().PlayWave(path);
+        return true;
     case ActionRunFile:
     case ActionRandomFile:
-        OpenUnlessEmpty(job.filePath, job.parameters);
-        break;
+        OpenUnlessEmpty(path, parameters);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RunJobOnThread(HWND report, const ActionJob& job) {
+    if (PlayOrOpen(job.action, job.filePath, job.parameters)) return;
+    switch (job.action) {
     case ActionDefaultSound:
         CurrentActionCalls().Beep();
         break;
@@ -59,16 +69,8 @@ void RunJobOnThread(HWND report, const ActionJob& job) {
 }  // namespace
 
 void RunAlarmActionFor(const WorkingAlarmRecord& alarm, HWND report) {
+    if (PlayOrOpen(alarm.Action, alarm.FilePath, alarm.Parameters)) return;
     switch (alarm.Action) {
-    case ActionPlayWave:
-    case ActionRandomWave:
-    case ActionWaveOnly:
-        CurrentActionCalls().PlayWave(alarm.FilePath);
-        break;
-    case ActionRunFile:
-    case ActionRandomFile:
-        OpenUnlessEmpty(alarm.FilePath, alarm.Parameters);
-        break;
     case ActionWallpaper:
         StartWallpaperChangeFrom(alarm.FilePath, report);
         break;

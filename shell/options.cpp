@@ -4,8 +4,8 @@
 
 #include <commctrl.h>
 
-#include "core/settings_file.h"
 #include "core/add_record.h"
+#include "core/settings_file.h"
 #include "core/state.h"
 #include "editor/editor.h"
 #include "platform/handles.h"

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "core/alarm_time.h"
 #include "core/add_record.h"
+#include "core/alarm_time.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"

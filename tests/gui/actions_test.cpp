@@ -72,14 +72,15 @@ TEST_F(ActionsTest, DirectStepOfEachAction) {
         }
     }
     // Without Force nothing follows an exit.
-    EXPECT_TRUE(TimerCalls().empty());
+    EXPECT_TRUE(TimerCallTexts().empty());
 }
 
 TEST_F(ActionsTest, ExitWithForceStartsTheWarningTimer) {
     Settings.Force = 1;
     Load(8);
     RunAlarmAction(owner_);
-    EXPECT_EQ(Strings({"start 5 15000"}), TimerCalls());
+    static const TimerStep kWarning[] = {{TimerStart, TimerForceWarn, 15000}, {TimerEnd}};
+    EXPECT_TRUE(TimerSequence(kWarning));
 }
 
 TEST_F(ActionsTest, ExitHookReceivesTheFlags) {

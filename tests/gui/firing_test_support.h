@@ -22,6 +22,7 @@
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
 #include "tests/gui/program_folder.h"
+#include "tests/support/timer_recorder.h"
 #include "ui/app.h"
 
 namespace firingtest {
@@ -81,24 +82,7 @@ inline ActionCalls RecorderCalls() {
                        RecordPrivilege, RecordLast, RecordExit, RecordTicks};
 }
 
-// The main window's timers as the seam saw them: "start <id> <ms>", "stop <id>".
-inline std::vector<std::string>& TimerCalls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-inline void RecordTimerStart(uint32_t id, uint32_t ms) {
-    TimerCalls().push_back("start " + std::to_string(id) + " " + std::to_string(ms));
-}
-inline void RecordTimerStop(uint32_t id) { TimerCalls().push_back("stop " + std::to_string(id)); }
-inline bool TimerCalled(const std::string& call) {
-    for (const std::string& c : TimerCalls())
-        if (c == call) return true;
-    return false;
-}
-
 using guitest::FixedNow;
-constexpr AlarmTime kSecond = kTicksPerSecond;
-constexpr AlarmTime kMinute = 60 * kSecond;
 
 // A folder of its own under %TEMP% as ProgramFolder, with a fresh database
 // whose blank first alarm is deleted, so that added alarms take slots 1, 2,
@@ -111,8 +95,7 @@ protected:
         ASSERT_TRUE(guitest::MakeProgramFolder("fire", folder_, sizeof folder_));
         MainWindow = owner_.Get();
         platform::SetTimerWindow(MainWindow);
-        TimerCalls().clear();
-        platform::SetTimerHooks(RecordTimerStart, RecordTimerStop);
+        UseTimerRecorder();
         platform::UsePortableFormats(true);
         platform::SetFakeNow(FixedNow());
         ClearCalls();

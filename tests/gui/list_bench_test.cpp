@@ -19,7 +19,7 @@
 namespace {
 
 using listtest::FixedNow;
-using listtest::kMinute;
+
 
 constexpr int kRuns = 15;
 

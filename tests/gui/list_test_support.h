@@ -18,31 +18,15 @@
 #include "platform/timers.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/support/timer_recorder.h"
 #include "ui/app.h"
 
 namespace listtest {
 
 // The main window's timer calls, as the seam saw them.
-struct TimerCall {
-    bool start;
-    uint32_t id;
-    uint32_t milliseconds;
-};
-inline std::vector<TimerCall>& TimerCalls() {
-    static std::vector<TimerCall> calls;
-    return calls;
-}
-inline void RecordStart(uint32_t id, uint32_t ms) { TimerCalls().push_back({true, id, ms}); }
-inline void RecordStop(uint32_t id) { TimerCalls().push_back({false, id, 0}); }
-inline bool Stopped(uint32_t id) {
-    for (const TimerCall& call : TimerCalls())
-        if (!call.start && call.id == id) return true;
-    return false;
-}
 
 using guitest::FixedNow;
 
-constexpr AlarmTime kMinute = 60 * kTicksPerSecond;
 
 // A folder of its own under %TEMP% as ProgramFolder, holding a fresh alarm
 // database with no alarm in it (the blank first alarm is deleted, so that
@@ -55,8 +39,7 @@ protected:
         ASSERT_TRUE(guitest::MakeProgramFolder("list", folder_, sizeof folder_));
         MainWindow = owner_.Get();
         platform::SetTimerWindow(MainWindow);
-        TimerCalls().clear();
-        platform::SetTimerHooks(RecordStart, RecordStop);
+        UseTimerRecorder();
         platform::UsePortableFormats(true);
         platform::SetFakeNow(FixedNow());
     }

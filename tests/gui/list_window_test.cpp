@@ -20,7 +20,7 @@
 namespace {
 
 using listtest::FixedNow;
-using listtest::kMinute;
+
 
 constexpr DWORD kQuietMs = 300;  // long enough for a window that would open
 
@@ -98,7 +98,7 @@ TEST_F(ListWindowTest, OpensCentredWithItsBarsAndColumns) {
     EXPECT_TRUE(ListOpen);
     EXPECT_EQ(static_cast<uint32_t>(RequestNone), WindowRequest);
     EXPECT_EQ(static_cast<uint32_t>(Existing), EditorMode);
-    EXPECT_TRUE(listtest::Stopped(TimerAlarm));
+    EXPECT_TRUE(TimerStopped(TimerAlarm));
 
     // Toolbar: the list's buttons in order, 3 a checked check button.
     const int expected[] = {1, 3, 0, 4, 5, 6, 7, 0, 10, 11, 0, 12};
@@ -449,13 +449,13 @@ TEST_F(ListWindowTest, ClosingStopsAnArmedTimerWhileAlarmsAreOff) {
         Settings.AlarmsOn = alarmsOn ? 1 : 0;
         Open();
         AlarmTimerArmed = true;
-        listtest::TimerCalls().clear();
+        ClearTimerCalls();
         MSG stale;
         while (PeekMessageA(&stale, MainWindow, MsgListClosed, MsgListClosed, PM_REMOVE)) {}
         listtest::ClickToolbarButton(toolbar_, IDT_SAVE_CLOSE);
         ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); }));
         EXPECT_FALSE(ListOpen);
-        EXPECT_EQ(!alarmsOn, listtest::Stopped(TimerAlarm));
+        EXPECT_EQ(!alarmsOn, TimerStopped(TimerAlarm));
         EXPECT_EQ(alarmsOn, AlarmTimerArmed);
     }
 }

@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, RecomputeOnListClosedAndOnTimeChange) {
     StartupCatchUp = false;
     SendMessageA(main_, MsgListClosed, 0, 0);
     EXPECT_TRUE(TimerCalled("start 1 60000"));
-    TimerCalls().clear();
+    ClearTimerCalls();
     platform::SetFakeNow(FixedNow() + 30 * kSecond);
     SendMessageA(main_, WM_TIMECHANGE, 0, 0);
     EXPECT_TRUE(TimerCalled("start 1 30000"));
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, ForcedShutdownWarning) {
         bool stopped;
     };
     for (Case c : {Case{"cancel", true}, Case{"escape", true}, Case{"ok", false}, Case{"none", false}}) {
-        TimerCalls().clear();
+        ClearTimerCalls();
         ClearCalls();
         ExitFlags = EWX_REBOOT;
         gui::ModalDriver driver([&](gui::ModalDriver& d) {
@@ -390,7 +390,7 @@ TEST_F(FiringStepTest, NothingFiresWhileTheEditorIsOpen) {
     EXPECT_EQ(mine, CurrentRecord);
     EXPECT_STREQ("Being edited", WorkingAlarm.Text);
     EXPECT_FALSE(AlarmTimerArmed);
-    for (const std::string& call : TimerCalls())  // and nothing armed meanwhile
+    for (const std::string& call : TimerCallTexts())  // and nothing armed meanwhile
         EXPECT_EQ(0u, call.rfind("stop", 0)) << call;
     EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(due));
     EXPECT_EQ(0u, Settings.LastAlarmTime);

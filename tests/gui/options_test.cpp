@@ -20,7 +20,7 @@
 namespace {
 
 using listtest::FixedNow;
-using listtest::kMinute;
+
 
 constexpr const char* kCaption = "VokAlarm Options";
 
@@ -231,7 +231,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
     }));
     EXPECT_TRUE(openSeen);
     EXPECT_FALSE(OptionsOpen);
-    EXPECT_TRUE(listtest::Stopped(TimerAlarm));
+    EXPECT_TRUE(TimerStopped(TimerAlarm));
     EXPECT_EQ("left alone", RunValue());
 }
 

@@ -65,11 +65,11 @@ TEST_F(SwitchesTest, TimersAndTheListRequestBySwitch) {
         {{true, true, true}, false, "start 2 10000;start 3 20000;"},
     };
     for (const Case& c : cases) {
-        TimerCalls().clear();
+        ClearTimerCalls();
         WindowRequest = 0;
         ApplySwitches(c.switches);
         std::string timers;
-        for (const std::string& call : TimerCalls()) timers += call + ";";
+        for (const std::string& call : TimerCallTexts()) timers += call + ";";
         EXPECT_EQ(c.timers, timers);
         EXPECT_EQ(c.listRequested ? RequestList : 0u, WindowRequest);
         MSG request;

@@ -24,27 +24,15 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/support/timer_recorder.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
 
 namespace {
 
-constexpr AlarmTime kSecond = kTicksPerSecond;
 constexpr const char* kNextAlarmText = "Next alarm at 11:04:10 on 17/12/2002 -\"Wake up\"";
 constexpr const char* kPauseText = "Alarms Paused until 10:30:00 on 17/12/2002";
-
-// What the code under test asked of the main window's timers.
-std::vector<std::string> TimerCalls;
-void RecordStart(uint32_t id, uint32_t ms) {
-    TimerCalls.push_back("start " + std::to_string(id) + " " + std::to_string(ms));
-}
-void RecordStop(uint32_t id) { TimerCalls.push_back("stop " + std::to_string(id)); }
-bool Called(const std::string& call) {
-    for (const std::string& c : TimerCalls)
-        if (c == call) return true;
-    return false;
-}
 
 // One line per item: "<id> <text>", "-" for a separator, "> <text>" for a
 // submenu; " [checked]" / " [grayed]" when an item carries such a state.
@@ -143,8 +131,7 @@ protected:
         ASSERT_NE(nullptr, MainWindow);
         Received.clear();
         platform::SetTimerWindow(MainWindow);
-        TimerCalls.clear();
-        platform::SetTimerHooks(RecordStart, RecordStop);
+        UseTimerRecorder();
         now_ = TenOClock();
         platform::SetFakeNow(now_);
         platform::UsePortableFormats(true);
@@ -439,7 +426,7 @@ TEST_F(TrayTest, TurnAlarmsOffAndOnAgain) {
     OnTrayCommand(IDM_ON_OFF);
     EXPECT_EQ(0u, Settings.AlarmsOn);
     EXPECT_FALSE(AlarmTimerArmed);
-    EXPECT_TRUE(Called("stop 1"));
+    EXPECT_TRUE(TimerCalled("stop 1"));
     EXPECT_EQ("Turn Alarms On", ItemText(IDM_ON_OFF));
     OnTrayCommand(IDM_ON_OFF);
     EXPECT_EQ(1u, Settings.AlarmsOn);
@@ -452,18 +439,18 @@ TEST_F(TrayTest, ConfirmedPauseRunsTimerFourUntilResumed) {
     AnswerPause(IDOK);
     EXPECT_TRUE(Paused);
     EXPECT_FALSE(AlarmTimerArmed);
-    EXPECT_TRUE(Called("stop 1"));
-    EXPECT_TRUE(Called("start 4 1800000"));
+    EXPECT_TRUE(TimerCalled("stop 1"));
+    EXPECT_TRUE(TimerCalled("start 4 1800000"));
     EXPECT_EQ(now_ + 1800 * kSecond, PauseEnd);
     EXPECT_STREQ(kPauseText, StatusText);  // the scheduler's pause text
     EXPECT_EQ("Resume Alarms", ItemText(IDM_PAUSE));
     OnTrayMessage(0, WM_MOUSEMOVE);
     EXPECT_STREQ("30 Mns until Alarms Resume", CurrentTrayTip());
 
-    TimerCalls.clear();
+    ClearTimerCalls();
     OnTrayCommand(IDM_PAUSE);  // "Resume Alarms" asks nothing
     EXPECT_FALSE(Paused);
-    EXPECT_TRUE(Called("stop 4"));
+    EXPECT_TRUE(TimerCalled("stop 4"));
     EXPECT_EQ("Pause Alarms", ItemText(IDM_PAUSE));
     EXPECT_STREQ(kNextAlarmText, StatusText);
 }
@@ -472,7 +459,7 @@ TEST_F(TrayTest, CancelInThePauseQuestionChangesNothing) {
     OneAlarmAhead();
     AnswerPause(IDCANCEL);
     EXPECT_FALSE(Paused);
-    EXPECT_FALSE(Called("start 4 1800000"));
+    EXPECT_FALSE(TimerCalled("start 4 1800000"));
     EXPECT_EQ(now_ + 3850 * kSecond, WorkingAlarm.Time);  // still the tip's alarm
     EXPECT_EQ("Pause Alarms", ItemText(IDM_PAUSE));
     OnTrayMessage(0, WM_MOUSEMOVE);
@@ -482,10 +469,10 @@ TEST_F(TrayTest, CancelInThePauseQuestionChangesNothing) {
 TEST_F(TrayTest, PauseEndsAtTimerFour) {
     OneAlarmAhead();
     AnswerPause(IDOK);
-    TimerCalls.clear();
+    ClearTimerCalls();
     EndPause();
     EXPECT_FALSE(Paused);
-    EXPECT_TRUE(Called("stop 4"));
+    EXPECT_TRUE(TimerCalled("stop 4"));
     EXPECT_EQ("Pause Alarms", ItemText(IDM_PAUSE));
 }
 
@@ -614,7 +601,7 @@ TEST_F(TrayTest, AddAlarmCancelledTakesTheNewRecordOutAgain) {
     CloseEditorWith(IDT_CANCEL_CLOSE);
     EXPECT_EQ(live, AlarmTable.LiveCount());
     EXPECT_EQ(uint32_t(Existing), EditorMode);
-    EXPECT_TRUE(Called("stop 1"));
+    EXPECT_TRUE(TimerCalled("stop 1"));
 }
 
 TEST_F(TrayTest, InstantAlarmWithoutTemplateIsSetFromNowWithTheEditorsDefaults) {

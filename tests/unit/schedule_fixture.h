@@ -20,14 +20,9 @@
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
+#include "tests/support/timer_recorder.h"
 
 namespace schedtest {
-
-constexpr uint64_t kMs = kTicksPerMillisecond;
-constexpr uint64_t kSecond = kTicksPerSecond;
-constexpr uint64_t kMinute = 60 * kSecond;
-constexpr uint64_t kHour = 60 * kMinute;
-constexpr uint64_t kDay = kTicksPerDay;
 
 inline AlarmTime At(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
                     uint16_t second = 0, uint16_t ms = 0) {
@@ -73,30 +68,6 @@ inline Alarm Once(AlarmTime t, const char* text = "", uint32_t flags = 0) {
     return a;
 }
 
-struct TimerCall {
-    bool start;
-    uint32_t id;
-    uint32_t ms;
-};
-
-// The fake timers: what was started, and when each running one expires.
-struct FakeTimers {
-    std::vector<TimerCall> calls;
-    std::map<uint32_t, uint64_t> expiry;  // id -> universal instant
-};
-inline FakeTimers& Timers() {
-    static FakeTimers timers;
-    return timers;
-}
-inline void RecordStart(uint32_t id, uint32_t ms) {
-    Timers().calls.push_back({true, id, ms});
-    Timers().expiry[id] = platform::UniversalNow() + ms * kMs;
-}
-inline void RecordStop(uint32_t id) {
-    Timers().calls.push_back({false, id, 0});
-    Timers().expiry.erase(id);
-}
-
 struct Fired {
     uint32_t record;
     AlarmTime scheduled;  // the alarm's time as loaded
@@ -110,8 +81,7 @@ protected:
         ResetProgramState();
         platform::ClearFakeClock();
         platform::UsePortableFormats(true);
-        platform::SetTimerHooks(RecordStart, RecordStop);
-        Timers() = FakeTimers();
+        UseTimerRecorder();
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : tag)

@@ -78,12 +78,10 @@ TEST_F(ScheduleTest, ArmsTimerOneForTheNextAlarmAndWritesTheTip) {
     EXPECT_STREQ("run.exe", WorkingAlarm.FilePath);
     EXPECT_STREQ("-now", WorkingAlarm.Parameters);
     // A second recompute kills timer 1 before arming it again.
-    Timers().calls.clear();
+    ClearTimerCalls();
     RecomputeSchedule();
-    ASSERT_EQ(2u, Timers().calls.size());
-    EXPECT_FALSE(Timers().calls[0].start);
-    EXPECT_EQ(uint32_t(TimerAlarm), Timers().calls[0].id);
-    EXPECT_TRUE(Timers().calls[1].start);
+    static const TimerStep kRearmed[] = {{TimerStop, TimerAlarm}, {TimerStartAnyMs, TimerAlarm}, {TimerEnd}};
+    EXPECT_TRUE(TimerSequence(kRearmed));
 }
 
 TEST_F(ScheduleTest, TheWaitForTimerOne) {
@@ -305,8 +303,8 @@ TEST_F(ScheduleTest, PausedArmsNothingAndShowsThePauseForAlarmTimeAndCountdown) 
         EXPECT_STREQ(tip == 1 ? "before" : "Alarms Paused until 10:45:00 on 17/12/2002", StatusText) << tip;
     }
     EXPECT_FALSE(AlarmTimerArmed);
-    ASSERT_EQ(1u, Timers().calls.size());  // only the kill of the armed timer 1
-    EXPECT_FALSE(Timers().calls[0].start);
+    static const TimerStep kKilledOnly[] = {{TimerStop, TimerAlarm}, {TimerEnd}};
+    EXPECT_TRUE(TimerSequence(kKilledOnly));
 }
 
 TEST_F(ScheduleTest, EditorOpenArmsNothingAndLeavesItsWorkingCopy) {

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "scheduler/status.h"
 #include "store/alarm_table.h"
+#include "tests/support/ticks.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ AlarmTime TenOClock() {
     return t;
 }
 
-constexpr AlarmTime kSecond = kTicksPerSecond;
 
 class ComputeStatusTest : public ::testing::Test {
 protected:
