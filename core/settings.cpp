@@ -53,11 +53,16 @@ SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecor
     // Offset 10 (SilentRun) is not read back.
     settings.SnoozeTime = Index(b[11], kLastPreset, kSnoozeTimeDefault);
     settings.Force = b[12];
-    settings.AlarmsOn = b[13];
+    // Only 0 turns alarms off: the scheduler and the tray menu must agree on
+    // whatever byte a damaged file holds.
+    settings.AlarmsOn = b[13] != 0 ? 1 : 0;
     settings.AutoStart = b[14];
     // Offset 15 (RunOnce) is not read back.
+    // A time cut short would be some other moment altogether; a file that
+    // ends inside it has no last alarm time.
     uint64_t last = 0;
-    for (int i = 7; i >= 0; --i) last = (last << 8) | b[16 + i];
+    if (length >= kSettingsFileSize)
+        for (int i = 7; i >= 0; --i) last = (last << 8) | b[16 + i];
     settings.LastAlarmTime = last;
     return SettingsResult::Loaded;
 }

@@ -13,7 +13,8 @@
 // | 15     | 1     | RunOnce       | written, never read back         |
 // | 16     | 8     | LastAlarmTime | 0 (little-endian, low 32 bits first) |
 //
-// Bytes missing from a short file read as 0.
+// Bytes missing from a short file read as 0, and a LastAlarmTime cut short
+// as 0 too. Any AlarmsOn byte but 0 reads as 1.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ struct SettingsRecord {
 
 constexpr size_t kSettingsFileSize = 24;
 constexpr const char* kSettingsFileName = "dVokAlm.dat";
+// The next settings file while it is being written; it replaces the old one
+// only once it is whole.
+constexpr const char* kSettingsScratchName = "dVokAlm.tmp";
 
 enum class SettingsResult { Loaded, Missing, Refused };
 

@@ -17,13 +17,20 @@ SettingsResult ReadSettings() {
 
 void WriteSettings() {
     char path[kProgramFolderSize + 16];
+    char scratch[kProgramFolderSize + 16];
     ProgramFile(kSettingsFileName, path, sizeof path);
+    ProgramFile(kSettingsScratchName, scratch, sizeof scratch);
     uint8_t bytes[kSettingsFileSize];
     EncodeSettings(Settings, bytes);
-    platform::File file;
+    // The settings are written after every fired alarm. Rewritten in place,
+    // a crash in between would leave an empty or short file, which the next
+    // start refuses or reads with all alarms off; so the new file is made
+    // whole beside the old one and only then takes its name.
     // Nothing is reported when the file cannot be written: the settings
     // live on in memory until the next write.
-    if (!file.Open(path, platform::FileMode::CreateReplace)) return;
-    file.WriteAt(0, bytes, sizeof bytes);
+    platform::File file;
+    if (!file.Open(scratch, platform::FileMode::CreateReplace)) return;
+    const bool whole = file.WriteAt(0, bytes, sizeof bytes) == sizeof bytes && file.Flush();
     file.Close();
+    if (!whole || !platform::MoveFileOver(scratch, path)) platform::DeleteFileAt(scratch);
 }

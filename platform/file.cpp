@@ -7,7 +7,15 @@ namespace platform {
 
 namespace {
 FileFaults g_faults;
+
+// After the pretended crash nothing reaches the disk any more.
+bool Crashed() { return g_faults.crashAfterWrite != 0 && g_faults.writes > g_faults.crashAfterWrite; }
+
+void Changed() {
+    ++g_faults.changes;
+    if (g_faults.afterChange) g_faults.afterChange(g_faults.changes);
 }
+}  // namespace
 
 FileFaults& Faults() { return g_faults; }
 void ResetFaults() { g_faults = FileFaults{}; }
@@ -16,6 +24,7 @@ bool File::Open(const char* path, FileMode mode) {
     Close();
     if (path == nullptr) return false;
     handle_ = native::Open(path, mode);
+    if (IsOpen() && mode == FileMode::CreateReplace) Changed();
     return IsOpen();
 }
 
@@ -33,8 +42,10 @@ uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     ++f.writes;
     if (f.failWrite != 0 && f.writes == f.failWrite) return 0;
     // After the pretended crash the caller must not notice anything.
-    if (f.crashAfterWrite != 0 && f.writes > f.crashAfterWrite) return count;
-    return native::WriteAt(handle_, offset, buffer, count);
+    if (Crashed()) return count;
+    const uint32_t done = native::WriteAt(handle_, offset, buffer, count);
+    if (done != 0) Changed();
+    return done;
 }
 
 bool File::SetEnd(uint64_t length) {
@@ -43,8 +54,16 @@ bool File::SetEnd(uint64_t length) {
     FileFaults& f = g_faults;
     ++f.writes;
     if (f.failWrite != 0 && f.writes == f.failWrite) return false;
-    if (f.crashAfterWrite != 0 && f.writes > f.crashAfterWrite) return true;
-    return native::SetEnd(handle_, length);
+    if (Crashed()) return true;
+    if (!native::SetEnd(handle_, length)) return false;
+    Changed();
+    return true;
+}
+
+bool File::Flush() {
+    if (!IsOpen()) return false;
+    if (Crashed()) return true;
+    return native::Flush(handle_);
 }
 
 uint64_t File::Size() {
@@ -60,5 +79,16 @@ void File::Close() {
 
 bool FileExists(const char* path) { return path != nullptr && native::Exists(path); }
 bool DeleteFileAt(const char* path) { return path != nullptr && native::Delete(path); }
+
+bool MoveFileOver(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return false;
+    FileFaults& f = g_faults;
+    ++f.writes;
+    if (f.failWrite != 0 && f.writes == f.failWrite) return false;
+    if (Crashed()) return true;
+    if (!native::MoveOver(from, to)) return false;
+    Changed();
+    return true;
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/file_native.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,8 @@ bool SetEnd(intptr_t handle, uint64_t length) {
     return ::ftruncate(static_cast<int>(handle), static_cast<off_t>(length)) == 0;
 }
 
+bool Flush(intptr_t handle) { return ::fsync(static_cast<int>(handle)) == 0; }
+
 uint64_t Size(intptr_t handle) {
     struct stat st;
     if (::fstat(static_cast<int>(handle), &st) != 0) return 0;
@@ -75,6 +78,8 @@ bool Exists(const char* path) {
 }
 
 bool Delete(const char* path) { return ::unlink(path) == 0; }
+
+bool MoveOver(const char* from, const char* to) { return ::rename(from, to) == 0; }
 
 }  // namespace native
 }  // namespace platform

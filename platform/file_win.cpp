@@ -64,6 +64,8 @@ bool SetEnd(intptr_t handle, uint64_t length) {
     return Seek(h, length) && SetEndOfFile(h) != 0;
 }
 
+bool Flush(intptr_t handle) { return FlushFileBuffers(AsHandle(handle)) != 0; }
+
 uint64_t Size(intptr_t handle) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(AsHandle(handle), &size)) return 0;
@@ -82,6 +84,11 @@ bool Exists(const char* path) {
 }
 
 bool Delete(const char* path) { return DeleteFileA(path) != 0; }
+
+bool MoveOver(const char* from, const char* to) {
+    // Write-through: the rename itself is on the disk when the call returns.
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
 
 }  // namespace native
 }  // namespace platform

@@ -13,6 +13,10 @@
 //   probe addalarm <db> <seconds> <text> [action] [count] [spacing s]
 //                 alarms due from now + seconds on; "%T" in the text becomes
 //                 the alarm's due time in ticks
+//   probe settingskill <folder> <n>               writes the program's settings in folder
+//                 (read first, then changed) with the program's own writer, and
+//                 ends the process at once after the nth change that reaches
+//                 the disk, as a kill or a crash there would
 //   probe notices <count> <ms>                     the lateness of each notice
 //   probe baretimer <count> <spacing ms> [exe]     the lateness of a bare timer's window;
 //                 with exe, the window is that program's notice dialog (1006)
@@ -30,7 +34,11 @@
 #include <vector>
 
 #include "core/alarm_time.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "platform/file.h"
 #include "store/alarm_table.h"
+#include "store/text.h"
 
 namespace {
 
@@ -139,6 +147,27 @@ int AddAlarms(int argc, char** argv) {
         WriteAlarmTime(table, record, due);
         std::printf("%llu\n", static_cast<unsigned long long>(due));
     }
+    return 0;
+}
+
+uint64_t KillAt = 0;
+void KillHere(uint64_t change) {
+    if (change == KillAt) TerminateProcess(GetCurrentProcess(), 9);
+}
+
+// Another tray tip and a later last alarm, so that the old file and the new
+// one differ; exit 0 when the writer finished before the nth change.
+int SettingsKill(const char* folder, uint64_t n) {
+    CopyTextCut(ProgramFolder, folder, kProgramFolderSize);
+    const uint32_t used = TextLength(ProgramFolder);
+    if (used == 0 || used + 2 > kProgramFolderSize) return 2;
+    if (ProgramFolder[used - 1] != '\\') CopyTextCut(ProgramFolder + used, "\\", kProgramFolderSize - used);
+    if (ReadSettings() == SettingsResult::Refused) return 1;
+    Settings.TrayTip = (Settings.TrayTip + 1) % 3;
+    Settings.LastAlarmTime += 1;
+    KillAt = n;
+    platform::Faults().afterChange = KillHere;
+    WriteSettings();
     return 0;
 }
 
@@ -297,6 +326,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "addalarm") return AddAlarms(argc, argv);
+    if (command == "settingskill" && argc >= 4) return SettingsKill(argv[2], std::strtoull(argv[3], nullptr, 10));
     if (command == "notices" && argc >= 4) return Notices(std::atoi(argv[2]), DWORD(std::atol(argv[3])));
     if (command == "baretimer" && argc >= 4)
         return BareTimer(std::atoi(argv[2]), DWORD(std::atol(argv[3])), argc > 4 ? argv[4] : nullptr);

@@ -63,6 +63,72 @@ TEST(PlatformFile, FaultsCountEveryCall) {
     platform::ResetFaults();
 }
 
+TEST(PlatformFile, MoveOverReplacesTheTargetInOneStep) {
+    ScratchFile from("from"), to("to");
+    WriteBytes(to.path, {'o', 'l', 'd'});
+    platform::File f;
+    ASSERT_TRUE(f.Open(from.c_str(), platform::FileMode::CreateReplace));
+    EXPECT_EQ(f.WriteAt(0, "new!", 4), 4u);
+    EXPECT_TRUE(f.Flush());
+    f.Close();
+
+    // A move is a write to the fault hooks: it can fail, or never happen.
+    platform::ResetFaults();
+    platform::Faults().failWrite = 1;
+    EXPECT_FALSE(platform::MoveFileOver(from.c_str(), to.c_str()));
+    EXPECT_EQ(Bytes({'o', 'l', 'd'}), ReadBytes(to.path));
+    platform::ResetFaults();
+    platform::Faults().crashAfterWrite = 1;
+    ASSERT_TRUE(f.Open(from.c_str(), platform::FileMode::ReadWriteShareRead));
+    EXPECT_EQ(f.WriteAt(0, "n", 1), 1u);  // the last write that lands
+    f.Close();
+    EXPECT_TRUE(platform::MoveFileOver(from.c_str(), to.c_str()));  // pretends
+    EXPECT_EQ(Bytes({'o', 'l', 'd'}), ReadBytes(to.path));
+    EXPECT_TRUE(platform::FileExists(from.c_str()));
+
+    platform::ResetFaults();
+    EXPECT_TRUE(platform::MoveFileOver(from.c_str(), to.c_str()));
+    EXPECT_EQ(Bytes({'n', 'e', 'w', '!'}), ReadBytes(to.path));
+    EXPECT_FALSE(platform::FileExists(from.c_str()));
+    EXPECT_EQ(platform::Faults().writes, 1u);
+    EXPECT_FALSE(platform::MoveFileOver(from.c_str(), to.c_str()));  // nothing left to move
+}
+
+// Every change that reaches the disk is counted and reported; reads, opens
+// that change nothing and pretended writes are not.
+uint64_t LastChange = 0;
+void NoteChange(uint64_t change) { LastChange = change; }
+
+TEST(PlatformFile, EveryChangeThatReachesTheDiskIsReported) {
+    ScratchFile path("changes"), moved("moved");
+    platform::ResetFaults();
+    LastChange = 0;
+    platform::Faults().afterChange = NoteChange;
+    platform::File f;
+    ASSERT_TRUE(f.Open(path.c_str(), platform::FileMode::CreateReplace));
+    EXPECT_EQ(1u, LastChange);  // made, or emptied
+    f.WriteAt(0, "abc", 3);
+    EXPECT_EQ(2u, LastChange);
+    char buffer[3];
+    f.ReadAt(0, buffer, 3);
+    f.Flush();
+    f.SetEnd(1);
+    EXPECT_EQ(3u, LastChange);
+    f.Close();
+    ASSERT_TRUE(f.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
+    f.Close();
+    EXPECT_EQ(3u, LastChange);
+    EXPECT_TRUE(platform::MoveFileOver(path.c_str(), moved.c_str()));
+    EXPECT_EQ(4u, LastChange);
+    platform::Faults().crashAfterWrite = platform::Faults().writes;
+    ASSERT_TRUE(f.Open(moved.c_str(), platform::FileMode::ReadWriteShareRead));
+    f.WriteAt(0, "z", 1);
+    f.Close();
+    EXPECT_EQ(4u, LastChange);
+    EXPECT_EQ(4u, platform::Faults().changes);
+    platform::ResetFaults();
+}
+
 #ifdef _WIN32
 TEST(PlatformFile, ShareModesKeepOthersFromWriting) {
     ScratchFile path("share");

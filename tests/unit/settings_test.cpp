@@ -11,6 +11,7 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "platform/file.h"
 #include "store/text.h"
 
 namespace {
@@ -179,11 +180,13 @@ TEST(SettingsCodec, MissingBytesOfAShortFileReadAsZero) {
         EXPECT_EQ(0u, s.LastAlarmTime);
     }
     {
-        SCOPED_TRACE("cut inside the last alarm time");
-        SettingsRecord s = Marked();
-        ASSERT_EQ(SettingsResult::Loaded, Decode(Bytes(full.begin(), full.begin() + 19), s));
-        EXPECT_EQ(1u, s.AutoStart);
-        EXPECT_EQ(0x060708ull, s.LastAlarmTime);
+        SCOPED_TRACE("cut inside the last alarm time: no last alarm time");
+        for (size_t cut : {17u, 19u, 23u}) {
+            SettingsRecord s = Marked();
+            ASSERT_EQ(SettingsResult::Loaded, Decode(Bytes(full.begin(), full.begin() + cut), s));
+            EXPECT_EQ(1u, s.AutoStart);
+            EXPECT_EQ(0u, s.LastAlarmTime) << cut << " bytes";
+        }
     }
     {
         SCOPED_TRACE("longer than 24 bytes: the rest is ignored");
@@ -192,6 +195,16 @@ TEST(SettingsCodec, MissingBytesOfAShortFileReadAsZero) {
         SettingsRecord s;
         ASSERT_EQ(SettingsResult::Loaded, Decode(longer, s));
         EXPECT_EQ(0x0102030405060708ull, s.LastAlarmTime);
+    }
+}
+
+// The tray menu offers "Turn Alarms On" unless AlarmsOn is 1, and the
+// scheduler stops only at 0: any other byte must mean one thing to both.
+TEST(SettingsCodec, AnyAlarmsOnByteButZeroReadsAsOne) {
+    for (uint8_t stored : {0, 1, 2, 7, 128, 255}) {
+        SettingsRecord s;
+        ASSERT_EQ(SettingsResult::Loaded, Decode(FileOf(2, 3, 0, 2, 0, stored, 0, 0, 0), s));
+        EXPECT_EQ(stored == 0 ? 0u : 1u, s.AlarmsOn) << int(stored);
     }
 }
 
@@ -322,12 +335,65 @@ TEST_F(SettingsFile, CutFileReadsItsMissingFieldsAsZero) {
     EXPECT_EQ(0u, Settings.LastAlarmTime);
 }
 
+// What dVokAlm.dat held after each change that reached the disk.
+std::vector<Bytes> Seen;
+std::string SeenPath;
+void LookAtTheFile(uint64_t) {
+    std::ifstream in(SeenPath, std::ios::binary);
+    Seen.push_back(Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// A process killed anywhere in a write, or a machine that stops, leaves the
+// old settings or the new ones, whole: never an empty or short file, which
+// the next start would refuse or read with all alarms off.
+TEST_F(SettingsFile, AKillAnywhereInAWriteLeavesTheOldOrTheNewFileWhole) {
+    const Bytes old = FileOf(0, 5, 0, 6, 1, 1, 1, 0, 123456789);
+    Put(old);
+    Settings = SettingsRecord();
+    ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
+    Settings.TrayTip = 1;
+    Settings.LastAlarmTime = 987654321;
+    const Bytes fresh = FileOf(1, 5, 0, 6, 1, 1, 1, 0, 987654321);
+
+    Seen.clear();
+    SeenPath = path_;
+    platform::ResetFaults();
+    platform::Faults().afterChange = LookAtTheFile;
+    WriteSettings();
+    platform::ResetFaults();
+    ASSERT_GE(Seen.size(), 2u);  // the scratch file made, written, moved
+    for (size_t i = 0; i < Seen.size(); ++i)
+        EXPECT_TRUE(Seen[i] == old || Seen[i] == fresh) << "after change " << i + 1 << ": "
+                                                         << Seen[i].size() << " bytes";
+    EXPECT_EQ(fresh, OnDisk());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / kSettingsScratchName));
+
+    // The machine stops after each write in turn, or a write fails: the old
+    // file stays until the new one is whole.
+    for (uint64_t n = 1; n <= 3; ++n) {
+        for (bool stops : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (stops ? "stops after write " : "fails at write ") << n);
+            Put(old);
+            platform::ResetFaults();
+            (stops ? platform::Faults().crashAfterWrite : platform::Faults().failWrite) = n;
+            WriteSettings();
+            platform::ResetFaults();
+            const Bytes after = OnDisk();
+            EXPECT_TRUE(after == old || after == fresh) << after.size() << " bytes";
+            if (!stops) {
+                EXPECT_FALSE(std::filesystem::exists(folder_ / kSettingsScratchName));
+            }
+        }
+    }
+}
+
 TEST_F(SettingsFile, UnwritableFolderLeavesSettingsInMemory) {
     std::filesystem::create_directories(path_);  // a folder where the file should be
     Settings.AlarmsOn = 0;
     WriteSettings();  // nothing reported, nothing thrown
     EXPECT_TRUE(std::filesystem::is_directory(path_));
     EXPECT_EQ(0u, Settings.AlarmsOn);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / kSettingsScratchName));
 }
 
 }  // namespace
