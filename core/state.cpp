@@ -13,6 +13,7 @@ uint32_t WindowRequest;
 bool Firing;
 bool AlarmTimerArmed;
 bool StartupCatchUp;
+AlarmTime CatchUpMoment;
 uint32_t NextAlarm;
 uint32_t LastFiredRecord;
 uint32_t FiredRecord;
@@ -40,6 +41,7 @@ void ResetProgramState() {
     Firing = false;
     AlarmTimerArmed = false;
     StartupCatchUp = false;
+    CatchUpMoment = 0;
     NextAlarm = 0;
     LastFiredRecord = 0;
     FiredRecord = 0;

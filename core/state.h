@@ -57,6 +57,9 @@ extern uint32_t WindowRequest;
 extern bool Firing;
 extern bool AlarmTimerArmed;
 extern bool StartupCatchUp;
+// This run's start: alarms due at or before it were missed while the program
+// was not running, and only those are the catch-up's (scheduler/catch_up.h).
+extern AlarmTime CatchUpMoment;
 extern uint32_t NextAlarm;
 // The alarm that fired last in this run (0 none): the scheduler looks for
 // alarms of the same time after it. Set when timer 1 fires an alarm

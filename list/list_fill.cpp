@@ -92,7 +92,10 @@ void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& ala
 }
 
 void FillList(HWND listView) {
-    if (!StartupCatchUp) AdvancePastAlarms();
+    // Before the start-up catch-up has run, the alarms it will fire keep
+    // their time; the rest are brought up to date, so that the rows show
+    // what will really fire.
+    AdvanceAlarmsNotMissed();
     std::vector<ComingAlarm> alarms;
     ComingAlarms(Now(), kMaxRows, alarms);
     // One redraw for all rows: a list view that repaints after every insert

@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "scheduler/alarm_wait.h"
+#include "scheduler/catch_up.h"
 #include "store/alarm_table.h"
 
 namespace {
@@ -98,7 +99,9 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
     return false;
 }
 
-void AdvancePastAlarms() {
+namespace {
+
+void Advance(bool keepMissed) {
     const AlarmTime now = Now();
     // Alarms of the same time fire one after the other, in slot order, each in
     // the recompute after the one before it. So at LastAlarmTime those up to
@@ -111,7 +114,9 @@ void AdvancePastAlarms() {
         const AlarmTime time = ReadAlarmTime(AlarmTable, r);
         AlarmTime at = now;
         bool pending = false;
-        if (sameTimeTurns && time == lastFired && !(time > now)) {
+        if (keepMissed && MissedBeforeCatchUp(time)) {
+            pending = true;  // the catch-up fires it first
+        } else if (sameTimeTurns && time == lastFired && !(time > now)) {
             if (r <= LastFiredRecord)
                 at = now > time ? now : time + 1;
             else
@@ -141,3 +146,9 @@ void AdvancePastAlarms() {
         r = following;
     }
 }
+
+}  // namespace
+
+void AdvancePastAlarms() { Advance(false); }
+
+void AdvanceAlarmsNotMissed() { Advance(true); }

@@ -37,3 +37,8 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
 // alarms in the hour the clocks skip: they all fall due at the jump, and each
 // fires in its turn.
 void AdvancePastAlarms();
+// The same, but while a catch-up is still to run, the alarms it will fire
+// (MissedBeforeCatchUp) keep their time; those made or due since its moment
+// move on as in a running program. What the list window shows before the
+// catch-up has run.
+void AdvanceAlarmsNotMissed();

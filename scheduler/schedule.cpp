@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "platform/timers.h"
 #include "scheduler/alarm_wait.h"
+#include "scheduler/catch_up.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/status.h"
 #include "store/alarm_table.h"
@@ -20,13 +21,24 @@ bool IsEnabled(uint32_t record) {
     return AlarmTable.ReadNumber(record, Field::Enabled) == 1;
 }
 
-// Catch-up: each missed non-casual alarm after LastAlarmTime fires once, one
-// per recompute; casual ones are walked over. Sets NextAlarm and `found`.
-void CatchUp(AlarmTime now, AlarmTime& found) {
-    if (Settings.LastAlarmTime > now) {  // the clock was set back, or a damaged file
-        Settings.LastAlarmTime = now;
-        WriteSettings();
-    }
+// A LastAlarmTime later than now (the clock was set back, a damaged file)
+// would hide every alarm set between now and it; the search goes on from
+// now instead. Before the catch-up it goes on from the catch-up's moment, so
+// that alarms due since the start are not taken for missed ones.
+void PullBackLastAlarmTime(AlarmTime now) {
+    AlarmTime limit = now;
+    if (StartupCatchUp && CatchUpMoment < limit) limit = CatchUpMoment;
+    if (!(Settings.LastAlarmTime > limit)) return;
+    Settings.LastAlarmTime = limit;
+    LastFiredRecord = 0;  // it fired at the old time, not at this one
+    WriteSettings();
+}
+
+// The catch-up: each non-casual alarm missed before the catch-up's moment
+// fires once, one per recompute; casual ones are walked over. True with
+// NextAlarm and `found` set when a missed alarm is to fire now; false when
+// none is left, the catch-up has ended and the caller searches as usual.
+bool CatchUpMissedAlarm(AlarmTime now, AlarmTime& found) {
     uint32_t previous = LastFiredRecord;
     AlarmTime searchTime = Settings.LastAlarmTime;
     uint32_t record = 0;
@@ -36,22 +48,24 @@ void CatchUp(AlarmTime now, AlarmTime& found) {
         previous = record;
         searchTime = found;
     }
-    if (record != 0 && !(found > now)) {
+    if (record != 0 && MissedBeforeCatchUp(found) && !(found > now)) {
         NextAlarm = record;  // missed: timer 1 fires it at once; the walk goes on from it
-        return;
+        return true;
     }
     NextAlarm = 0;
     AdvancePastAlarms();  // still in the catch-up, so Set on Boot alarms are re-based
     StartupCatchUp = false;
-    // Every enabled alarm between LastAlarmTime and now was walked over as
-    // casual; searching from now on keeps them from firing late, and no other
-    // alarm lies in between.
-    if (Settings.LastAlarmTime < now) {
-        Settings.LastAlarmTime = now;
+    // Every enabled alarm between LastAlarmTime and the catch-up's moment has
+    // fired or was walked over as casual; the search goes on from that
+    // moment, so that the casual ones never fire late, while those due since
+    // fire as a running program fires them.
+    const AlarmTime moment = CatchUpMoment < now ? CatchUpMoment : now;
+    if (Settings.LastAlarmTime < moment) {
+        Settings.LastAlarmTime = moment;
         WriteSettings();
     }
     LastFiredRecord = 0;
-    NextAlarm = FindNextAlarm(0, now, found);
+    return false;
 }
 
 // The pause end is kept apart from the WorkingAlarm time, which the editor or
@@ -140,24 +154,25 @@ void RecomputeSchedule() {
         platform::StopMainTimer(TimerAlarm);
         AlarmTimerArmed = false;
     }
-    // The firing step loads CurrentRecord and WorkingAlarm, which an open
-    // editor is working on, and so does the tip: leave both to the recompute
-    // that the editor's opener runs when it closes.
-    if (EditorOpen) return;
+    // The pause text reads only the pause end, so a pause started while the
+    // editor is open shows in the tip at once.
     if (Paused) {
         if (Settings.TrayTip != 1) ShowPauseInTip();
         return;
     }
+    // The firing step loads CurrentRecord and WorkingAlarm, which an open
+    // editor is working on, and so does the tip: leave both to the recompute
+    // that the editor's opener runs when it closes.
+    if (EditorOpen) return;
     const AlarmTime now = Now();
+    PullBackLastAlarmTime(now);
     AlarmTime found = kSearchLimit;
-    if (!StartupCatchUp) {
+    if (!StartupCatchUp || !CatchUpMissedAlarm(now, found)) {
         AdvancePastAlarms();
         // The same-time search starts after the alarm that fired last, not
         // after NextAlarm: an alarm that was armed but has not fired must not
         // let an alarm that has fired at LastAlarmTime be found again.
         NextAlarm = FindNextAlarm(LastFiredRecord, Settings.LastAlarmTime, found);
-    } else {
-        CatchUp(now, found);
     }
     if (NextAlarm == 0) {
         TipRecord = 0;

@@ -46,13 +46,17 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
 // for a wait too long for timer 1), sets AlarmTimerArmed and writes the tray
 // tip (StatusText, TipRecord, the WorkingAlarm time). Does nothing while
 // alarms are off or an alarm is firing; arms nothing while alarms are paused
-// (the pause text goes into the tip) or while the alarm editor is open (every
-// opener of the editor recomputes when it has closed). The first call after
-// start-up, while StartupCatchUp is set, is the catch-up of missed alarms:
-// each missed non-casual alarm fires once, in time order, one per recompute;
-// when none is left, LastAlarmTime moves to the catch-up's now (saved), so
-// that the casual alarms it skipped never fire late. With nothing to come,
-// TipRecord becomes 0 and the tip says kNoAlarmsText.
+// (the pause text goes into the tip, also while the editor is open) or while
+// the alarm editor is open (every opener of the editor recomputes when it has
+// closed). A LastAlarmTime later than now (the clock was set back) is pulled
+// back to now (saved) before the search. The first call after start-up,
+// while StartupCatchUp is set, is the catch-up of the alarms missed before
+// CatchUpMoment (scheduler/catch_up.h): each missed non-casual alarm fires
+// once, in time order, one per recompute; when none is left, LastAlarmTime
+// moves to that moment (saved), so that the casual alarms it skipped never
+// fire late, and the alarms due since then are found as in a running
+// program. With nothing to come, TipRecord becomes 0 and the tip says
+// kNoAlarmsText.
 void RecomputeSchedule();
 
 // The firing step's guard, called when timer 1 expires, before anything is

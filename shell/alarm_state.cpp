@@ -8,6 +8,7 @@
 #include "scheduler/status.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
+#include "ui/tray_icon.h"
 
 void TurnAlarmsOnOff() {
     Settings.AlarmsOn = Settings.AlarmsOn == 1 ? 0 : 1;
@@ -54,6 +55,7 @@ void PauseOrResume() {
         StartPause();
     }
     RecomputeSchedule();
+    RefreshTrayTip();  // says the pause (or the next alarm again) at once
 }
 
 void EndPause() {

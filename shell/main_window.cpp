@@ -9,6 +9,7 @@
 #include "firing/firing_step.h"
 #include "list/list_window.h"
 #include "platform/timers.h"
+#include "scheduler/catch_up.h"
 #include "scheduler/schedule.h"
 #include "shell/alarm_state.h"
 #include "shell/options.h"
@@ -32,7 +33,7 @@ void OnCreate(HWND window) {
     ShowListMessage = RegisterWindowMessageA(kShowListMessageName);
     AddTrayIcon(kVersionCaption);
     AlarmTimerArmed = false;
-    StartupCatchUp = true;
+    BeginCatchUp(Now());
 }
 
 void OnDestroy() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "schedule_fixture.h"
+#include "scheduler/catch_up.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class CatchUpTest : public ScheduleTest {
 protected:
     void Start(AlarmTime now) {
         platform::SetFakeNow(now);
-        StartupCatchUp = true;
+        BeginCatchUp(Now());
         NextAlarm = 0;
         LastFiredRecord = 0;
         Timers() = FakeTimers();
@@ -47,7 +48,7 @@ TEST_F(CatchUpTest, TwoDaysLaterMissedAlarmsFireOnceEachButNotTheCasualOne) {
     EXPECT_EQ(later, NextAlarm);
     EXPECT_STREQ("Next alarm at 18:00:00 on 03/05/2024 -\"later\"", StatusText);
     // The skipped casual alarm must not fire later, whatever recomputes.
-    EXPECT_EQ(fired_[1].at, Settings.LastAlarmTime);  // the catch-up's now
+    EXPECT_EQ(At(2024, 5, 3, 12), Settings.LastAlarmTime);  // the catch-up's moment: the start
     for (int i = 0; i < 3; ++i) RecomputeSchedule();
     EXPECT_EQ(later, NextAlarm);
     ASSERT_TRUE(RunFor(8 * kHour));
@@ -122,6 +123,128 @@ TEST_F(CatchUpTest, ALastAlarmTimeInTheFutureIsPulledBackAndSaved) {
     ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
     EXPECT_EQ(now, Settings.LastAlarmTime);
 }
+
+// Started without "/q", the list window holds the catch-up back until it
+// closes. What was missed before the start fires then; what the user made in
+// the list, or what fell due while it was open, follows the rules of a
+// running program: a past one-off fires once, a repeating alarm moves on.
+TEST_F(CatchUpTest, OnlyAlarmsDueBeforeTheStartAreCaughtUp) {
+    Settings.LastAlarmTime = At(2024, 5, 1, 12);
+    const uint32_t missed = Add(Once(At(2024, 5, 3, 8), "missed"));
+    Alarm hourly = Once(At(2024, 5, 3, 9), "missed hourly");
+    hourly.mode = RepeatEvery;
+    hourly.unit = 2;
+    const uint32_t missedHourly = Add(hourly);
+    Alarm tenMinutes = Once(At(2024, 5, 3, 12, 3), "due while the list is open");
+    tenMinutes.mode = RepeatEvery;
+    tenMinutes.count = 10;
+    tenMinutes.unit = 1;
+    const uint32_t dueMeanwhile = Add(tenMinutes);
+    Start(At(2024, 5, 3, 12));
+
+    // Made in the list window at 12:05, their time the present moment.
+    platform::SetFakeNow(At(2024, 5, 3, 12, 5));
+    Alarm days = Once(Now(), "new selected days");
+    days.mode = SelectedDays;
+    days.days = "SMTWtFs";
+    const uint32_t newDays = Add(days);
+    Alarm every = Once(Now(), "new repeat every");
+    every.mode = RepeatEvery;
+    every.count = 10;
+    every.unit = 1;
+    const uint32_t newEvery = Add(every);
+    const uint32_t newOnce = Add(Once(Now(), "new once"));
+
+    platform::SetFakeNow(At(2024, 5, 3, 12, 10));
+    RecomputeSchedule();  // the list window has closed
+    ASSERT_TRUE(RunFor(kMinute));
+    EXPECT_EQ((std::vector<uint32_t>{missed, missedHourly, newOnce}), FiredRecords());
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_EQ(At(2024, 5, 3, 12, 13), TimeOf(dueMeanwhile));
+    EXPECT_EQ(At(2024, 5, 3, 13), TimeOf(missedHourly));
+    EXPECT_EQ(dueMeanwhile, NextAlarm);
+    ASSERT_TRUE(RunFor(10 * kMinute));
+    EXPECT_EQ((std::vector<uint32_t>{missed, missedHourly, newOnce, dueMeanwhile, newEvery}),
+              FiredRecords());
+}
+
+// The list window brings its rows up to date while the catch-up waits for it
+// to close: what the catch-up will fire keeps its time, the rest move on, so
+// that the rows show what will really fire.
+TEST_F(CatchUpTest, TheListBeforeTheCatchUpMovesOnlyWhatWasNotMissed) {
+    Settings.LastAlarmTime = At(2024, 5, 1, 12);
+    Alarm hourly = Once(At(2024, 5, 3, 9), "missed hourly");
+    hourly.mode = RepeatEvery;
+    hourly.unit = 2;
+    const uint32_t missedHourly = Add(hourly);
+    Alarm days = Once(At(2024, 5, 3, 12, 5), "made in the list");
+    days.mode = SelectedDays;
+    days.days = "SMTWtFs";
+    const uint32_t newDays = Add(days);
+    Start(At(2024, 5, 3, 12));
+    platform::SetFakeNow(At(2024, 5, 3, 12, 10));
+    AdvanceAlarmsNotMissed();
+    EXPECT_EQ(At(2024, 5, 3, 9), TimeOf(missedHourly));
+    EXPECT_EQ(At(2024, 5, 4, 12, 5), TimeOf(newDays));
+    EXPECT_TRUE(StartupCatchUp);
+    // Once the catch-up is over it is the usual advance.
+    RecomputeSchedule();
+    ASSERT_TRUE(RunFor(kSecond));
+    EXPECT_EQ((std::vector<uint32_t>{missedHourly}), FiredRecords());
+    platform::SetFakeNow(At(2024, 5, 5, 13, 30));
+    AdvanceAlarmsNotMissed();
+    EXPECT_EQ(At(2024, 5, 5, 14), TimeOf(missedHourly));
+}
+
+// "Before the start" takes in the start's own moment.
+TEST_F(CatchUpTest, AnAlarmAtTheStartMomentItselfIsCaughtUp) {
+    Settings.LastAlarmTime = At(2024, 5, 1, 12);
+    const uint32_t atStart = Add(Once(At(2024, 5, 3, 12), "at the start"));
+    Start(At(2024, 5, 3, 12));
+    platform::SetFakeNow(At(2024, 5, 3, 12, 1));
+    RecomputeSchedule();
+    ASSERT_TRUE(RunFor(kSecond));
+    EXPECT_EQ((std::vector<uint32_t>{atStart}), FiredRecords());
+    EXPECT_FALSE(StartupCatchUp);
+}
+
+// The clock is set back (daylight saving ends, a fast clock corrected) after
+// LastAlarmTime was set, by the catch-up or by a fired alarm; an alarm set
+// between the new time and that moment must still fire.
+class ClockBackTest : public CatchUpTest {
+protected:
+    void ClockBackThenAnAlarmBetween(bool afterAFiredAlarm) {
+        Settings.LastAlarmTime = At(2024, 5, 1, 12);
+        Start(At(2024, 5, 3, 12));
+        RecomputeSchedule();
+        ASSERT_FALSE(StartupCatchUp);
+        EXPECT_EQ(At(2024, 5, 3, 12), Settings.LastAlarmTime);
+        if (afterAFiredAlarm) {
+            Add(Once(At(2024, 5, 3, 12, 30), "fired"));
+            RecomputeSchedule();
+            ASSERT_TRUE(RunFor(kHour));
+            ASSERT_EQ(1u, fired_.size());
+            EXPECT_EQ(At(2024, 5, 3, 12, 30), Settings.LastAlarmTime);
+        }
+        platform::SetFakeNow(At(2024, 5, 3, 11));  // the clock goes back
+        RecomputeSchedule();                       // the time-change message
+        EXPECT_EQ(At(2024, 5, 3, 11), Settings.LastAlarmTime);
+        Settings.LastAlarmTime = 0;
+        ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
+        EXPECT_EQ(At(2024, 5, 3, 11), Settings.LastAlarmTime);  // saved
+
+        const uint32_t between = Add(Once(At(2024, 5, 3, 11, 20), "between"));
+        RecomputeSchedule();  // as after "Add Alarm"
+        EXPECT_EQ(between, NextAlarm);
+        ASSERT_TRUE(RunFor(kHour));
+        ASSERT_FALSE(fired_.empty());
+        EXPECT_EQ(between, fired_.back().record);
+        EXPECT_EQ(At(2024, 5, 3, 11, 20), fired_.back().at);
+    }
+};
+
+TEST_F(ClockBackTest, AfterTheCatchUp) { ClockBackThenAnAlarmBetween(false); }
+TEST_F(ClockBackTest, AfterAFiredAlarm) { ClockBackThenAnAlarmBetween(true); }
 
 TEST_F(CatchUpTest, AnEmptyCatchUpEndsAtOnce) {
     Settings.LastAlarmTime = At(2024, 5, 1);

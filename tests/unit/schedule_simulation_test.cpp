@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "schedule_fixture.h"
+#include "scheduler/catch_up.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     // recompute is the catch-up (as after the start-up delay).
     void StartProgram(uint64_t u) {
         platform::SetFakeUniversalNow(u);
-        StartupCatchUp = true;
+        BeginCatchUp(Now());
         NextAlarm = 0;
         LastFiredRecord = 0;
         AlarmTimerArmed = false;
