@@ -4,7 +4,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -12,6 +11,7 @@
 #include "firing/actions.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
+#include "ui/add_alarm.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -53,7 +53,7 @@ void OnAlarmOnOff() {
 
 void OnAddNewAlarm() {
     SaveAlarm();
-    if (!AddNewAlarm()) return;
+    if (!AddNewAlarmFor(Editor.dialog)) return;
     if (EditorMode == NewDefaults)
         LoadDefaults();
     else
@@ -62,7 +62,7 @@ void OnAddNewAlarm() {
 
 void OnCopyAlarm() {
     SaveAlarm();
-    uint32_t copy = AddAlarmRecord();
+    uint32_t copy = AddAlarmRecordFor(Editor.dialog);
     if (!copy) return;
     // The controls keep the alarm just saved; the copy gets them at its
     // first save, and until then Cancel removes it.

@@ -2,7 +2,6 @@
 // waits, then snoozes, aborts or lets the alarm go.
 #include "firing/notice.h"
 
-#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "firing/action_calls.h"
@@ -11,6 +10,7 @@
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
+#include "ui/add_alarm.h"
 #include "ui/app.h"
 
 namespace {
@@ -137,17 +137,20 @@ void OnOk(HWND dialog) {
     if (postpone == kPostponeNo) {
         if (!IsWaveKind(NoticeAlarm.Action) && NoticeAlarm.Action != ActionWindowOnly) RunAlarmActionFor(NoticeAlarm, dialog);
     } else {
-        SnoozeAlarm(uint32_t(postpone));
+        SnoozeAlarm(uint32_t(postpone), dialog);
     }
     ApplyAfterChoice(dialog);
     Close(dialog);
 }
 
+// Every notice but a warning shows "Snooze...." on its big default button,
+// the one Enter presses, and there it snoozes: a "Default Sound" or "Window
+// Only" reminder that it merely closed would be gone.
 void OnSnoozeOrAbort(HWND dialog) {
     StopTimers(dialog);
-    if (IsWaveKind(NoticeAlarm.Action)) {
+    if (KindOf(NoticeAlarm.Action) != NoticeKind::Warning) {
         uint32_t preset = Settings.SnoozeTime < kPresetCount ? Settings.SnoozeTime : kPresetCount - 1;
-        SnoozeAlarm(preset);
+        SnoozeAlarm(preset, dialog);
     } else {
         ApplyAfterChoice(dialog);  // abort: the action is not run
     }
@@ -182,7 +185,7 @@ void AlarmNotice(HWND owner) {
     DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_ALARM_NOTICE), owner, NoticeProc, 0);
 }
 
-void SnoozeAlarm(uint32_t preset) {
+void SnoozeAlarm(uint32_t preset, HWND owner) {
     AlarmTime kept = WorkingAlarm.Time;
     char label[16] = {};
     PresetFromNow(preset, label, sizeof label);
@@ -190,7 +193,7 @@ void SnoozeAlarm(uint32_t preset) {
     // The add follows the fired alarm, the scheduler's places and the current
     // record (an editor opened from the tray while the notice is up works on
     // it) to where they live after a compaction.
-    uint32_t copy = AddAlarmRecord(&source);
+    uint32_t copy = AddAlarmRecordFor(owner, &source);
     if (copy) {
         if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);

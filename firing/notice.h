@@ -4,4 +4,6 @@
 #include <cstdint>
 
 void AlarmNotice(HWND owner);      // modal; WorkingAlarm is loaded
-void SnoozeAlarm(uint32_t preset);
+// Adds the "Delete After" copy of the fired alarm at now plus the preset;
+// a full table is told over owner.
+void SnoozeAlarm(uint32_t preset, HWND owner);

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -13,6 +12,7 @@
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "store/text.h"
+#include "ui/add_alarm.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -30,7 +30,7 @@ void OnAlarmsOnOff() {
 }
 
 void OnAddAlarm(HWND window) {
-    uint32_t record = AddNewAlarm();
+    uint32_t record = AddNewAlarmFor(window);
     if (!record) return;
     CurrentRecord = record;
     OpenEditor(window);
@@ -42,7 +42,7 @@ void OnCopyAlarm(HWND window) {
     // The add may have compacted the table, and it may have filled a hole
     // below the source, which shifts the source's alarm number by one: the
     // source is followed to its new slot rather than looked up by number.
-    uint32_t copy = AddAlarmRecord(&source);
+    uint32_t copy = AddAlarmRecordFor(window, &source);
     if (!copy) return;
     CurrentRecord = copy;
     AlarmTable.CopyRecord(source, copy);

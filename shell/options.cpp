@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include "core/add_record.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "editor/editor.h"
@@ -13,6 +12,7 @@
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "store/text.h"
+#include "ui/add_alarm.h"
 #include "ui/app.h"
 
 namespace {
@@ -116,7 +116,7 @@ void OnTemplate(HWND dialog, int button) {
     uint32_t record = AlarmTable.FindByStatus(status);
     if (!record) {
         AlarmTable.GrowSlots();
-        record = AddAlarmRecord();
+        record = AddAlarmRecordFor(dialog);
         CurrentRecord = record;
         if (record) {
             AlarmTable.SetRecordStatus(record, status);

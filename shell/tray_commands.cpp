@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "core/add_record.h"
 #include "core/alarm_time.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
@@ -16,6 +15,7 @@
 #include "shell/alarm_state.h"
 #include "shell/tray.h"
 #include "store/alarm_table.h"
+#include "ui/add_alarm.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
@@ -77,7 +77,7 @@ void AddAlarm() {
     if (EditorBusy()) return;
     platform::StopMainTimer(TimerAlarm);
     RefreshTrayTip();
-    if (AddNewAlarm() != 0) EditNewAlarm();
+    if (AddNewAlarmFor(MainWindow) != 0) EditNewAlarm();
     RecomputeAfterNewAlarm();
 }
 
@@ -85,7 +85,7 @@ void AddAlarm() {
 // defaults; sets CurrentRecord and EditorMode. 0 when none could be added.
 uint32_t AddInstantRecord() {
     const bool fromTemplate = AlarmTable.FindByStatus(InstantTemplate) != 0;
-    uint32_t record = AddAlarmRecord();
+    uint32_t record = AddAlarmRecordFor(MainWindow);
     if (record == 0) return 0;
     CurrentRecord = record;
     if (!fromTemplate) {

@@ -86,6 +86,9 @@ public:
     int DeleteRecord(uint32_t record);
     uint32_t AddRecord();
     int GrowSlots();
+    // No slot is free and the table cannot grow past 65,535 slots: every
+    // AddRecord is refused until a record is deleted.
+    bool IsFull();
 
     uint32_t LiveCount();
     uint32_t FindByStatus(uint32_t status);

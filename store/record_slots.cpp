@@ -34,6 +34,11 @@ uint32_t RecordFile::AddRecord() {
     return 0;
 }
 
+bool RecordFile::IsFull() {
+    if (!Ready() || capacity_ + kGrowBy <= kMaxWord) return false;
+    return FindByStatus(Empty) == 0 && FindByStatus(Deleted) == 0;
+}
+
 // 1 grown, 0 refused (Capacity would not fit its header word), -1 the file
 // refused a write.
 int RecordFile::Grow() {

@@ -247,16 +247,51 @@ TEST_F(NoticeTest, SnoozeOnAWaveUsesSnoozeTimeWhateverIsChosen) {
     EXPECT_EQ(1u, Settings.AlarmsOn);
 }
 
-TEST_F(NoticeTest, SnoozeOnDefaultSoundAddsNoCopyButOkWithAPresetDoes) {
-    uint32_t record = AddAlarm({0, "Beep", 5});
-    RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
-    EXPECT_TRUE(Copies(record).empty());
+// "Snooze...." is the big default button of every notice but the warnings':
+// on "Default Sound" and "Window Only" too it snoozes, as on the wave kinds,
+// whether clicked or pressed with Enter. The copy is read back from the file.
+TEST_F(NoticeTest, SnoozeOnEveryNoticeThatOffersItAddsTheCopy) {
+    Settings.SnoozeTime = 3;  // "30 Mn"
+    struct Case {
+        uint32_t action;
+        bool enter;
+    };
+    for (Case c : {Case{5, false}, Case{5, true}, Case{6, false}, Case{6, true}, Case{15, false}}) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action << (c.enter ? ", Enter" : ", click"));
+        uint32_t record = AddAlarm({FixedNow() - kMinute, "Remind me", c.action, 0, 2});
+        RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+            EXPECT_EQ("Snooze....", gui::Text(notice, IDC_AN_SNOOZE));
+            gui::SelectCombo(notice, IDC_AN_AFTER, TurnAllOff);  // not looked at
+            if (c.enter)
+                gui::PressEnter(notice);
+            else
+                gui::Click(notice, IDC_AN_SNOOZE);
+        });
+        EXPECT_EQ(1u, Settings.AlarmsOn);
+        ReleaseFiredAlarm();
+        // What the next start would find.
+        AlarmTable.CloseRecordFile();
+        ASSERT_TRUE(OpenAlarmTable(AlarmTable, (Folder() + kDatabaseFileName).c_str()));
+        std::vector<uint32_t> copies = Copies(record);
+        ASSERT_EQ(1u, copies.size());
+        EXPECT_EQ(FixedNow() + Minutes(30), ReadAlarmTime(AlarmTable, copies[0]));
+        EXPECT_EQ(1u, AlarmTable.ReadNumber(copies[0], Field::RepeatMode));  // "Delete After"
+        EXPECT_EQ(c.action, AlarmTable.ReadNumber(copies[0], Field::Action));
+        EXPECT_STREQ("Remind me", AlarmTable.ReadText(copies[0], Field::Text));
+        EXPECT_EQ(FixedNow() - kMinute, ReadAlarmTime(AlarmTable, record));  // the alarm itself stays
+        for (uint32_t r : LiveRecords()) AlarmTable.DeleteRecord(r);
+    }
+}
 
+TEST_F(NoticeTest, OkWithAPresetSnoozesADefaultSoundToo) {
+    uint32_t record = AddAlarm({0, "Beep", 5});
     RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
         gui::SelectCombo(notice, IDC_AN_POSTPONE, 1);  // "10 Mn"
         gui::Click(notice, IDOK);
     });
-    EXPECT_EQ(1u, Copies(record).size());
+    std::vector<uint32_t> copies = Copies(record);
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ(FixedNow() + Minutes(10), ReadAlarmTime(AlarmTable, copies[0]));
 }
 
 TEST_F(NoticeTest, EnterPressesSnooze) {

@@ -104,6 +104,34 @@ TEST(RecordGrowth, NoFreeSlotMeansNoRecord) {
     EXPECT_EQ(t.Capacity(), 10u);
 }
 
+// 65,530 slots is the largest table: ten more would not fit the header's
+// word. Full, it refuses every add and says so; one freed slot takes the next.
+TEST(RecordGrowth, AFullTableRefusesAddsUntilASlotIsFreed) {
+    ScratchFile file("largest");
+    RecordFile t;
+    ASSERT_TRUE(MakeTable(t, file.c_str(), {0}));  // one Num8: 3-byte slots
+    t.CloseRecordFile();
+    Bytes b = ReadBytes(file.path);
+    constexpr uint32_t kLargest = 65530;
+    const size_t area = 1354 + 4;
+    b.resize(area + size_t(kLargest) * 3, 0);
+    PutWord(b, 1280, kLargest);
+    for (size_t slot = 0; slot < kLargest; ++slot) PutWord(b, area + slot * 3, Live);
+    WriteBytes(file.path, b);
+    ASSERT_EQ(t.OpenRecordFile(file.c_str()), 1);
+    ASSERT_EQ(t.Capacity(), kLargest);
+    EXPECT_TRUE(t.IsFull());
+    EXPECT_EQ(t.AddRecord(), 0u);
+    EXPECT_EQ(t.GrowSlots(), 0);
+    t.DeleteRecord(777);
+    EXPECT_FALSE(t.IsFull());
+    EXPECT_EQ(t.AddRecord(), 777u);
+    EXPECT_TRUE(t.IsFull());
+
+    RecordFile closed;
+    EXPECT_FALSE(closed.IsFull());  // refused for another reason: not "full"
+}
+
 // A table of `capacity` slots with records at the given slots; each record
 // carries its slot number as its identity in field 1 and its status.
 void Populate(RecordFile& t, uint32_t capacity, const std::vector<uint32_t>& slots,

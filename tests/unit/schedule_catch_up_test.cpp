@@ -162,6 +162,8 @@ TEST_F(CatchUpTest, OnlyAlarmsDueBeforeTheStartAreCaughtUp) {
     EXPECT_FALSE(StartupCatchUp);
     EXPECT_EQ(At(2024, 5, 3, 12, 13), TimeOf(dueMeanwhile));
     EXPECT_EQ(At(2024, 5, 3, 13), TimeOf(missedHourly));
+    EXPECT_EQ(At(2024, 5, 4, 12, 5), TimeOf(newDays));
+    EXPECT_EQ(At(2024, 5, 3, 12, 15), TimeOf(newEvery));
     EXPECT_EQ(dueMeanwhile, NextAlarm);
     ASSERT_TRUE(RunFor(10 * kMinute));
     EXPECT_EQ((std::vector<uint32_t>{missed, missedHourly, newOnce, dueMeanwhile, newEvery}),

@@ -1,0 +1,16 @@
+// Adding a record the user asked for, and the one message when the alarm
+// table has no room for it: a full table (65,530 records) refuses every add,
+// and without a word "Add" or a snooze would seem to do nothing.
+//
+// Every add the user asks for goes through these two: "Add New Alarm" and
+// "Copy This Alarm" in the editor and the list window, the tray's "Add Alarm"
+// and instant alarms, the Options dialog's templates, and a snooze.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// AddAlarmRecord (core/add_record.h); when the table is full, the message
+// box over owner says so. 0 when no record was added.
+uint32_t AddAlarmRecordFor(HWND owner, uint32_t* alsoHeld = nullptr);
+// AddNewAlarm (scheduler/schedule.h), with the same message.
+uint32_t AddNewAlarmFor(HWND owner);
