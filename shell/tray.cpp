@@ -42,11 +42,12 @@ UniqueMenu BuildInstantMenu() {
 
 void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
     if (iconId != 0) return;
+    // The hidden main window becomes the foreground window only for the menu:
+    // taking the foreground on every message would leave the list window,
+    // just opened by the press, inactive by the release.
     if (!ListOpen) {
         ComputeStatus();
         RefreshTrayTip();
-    } else {
-        SetForegroundWindow(MainWindow);
     }
     if (mouseMessage == WM_RBUTTONDOWN) ShowTrayMenu();
     if (mouseMessage == WM_LBUTTONDOWN && !WindowsInTheWay()) {

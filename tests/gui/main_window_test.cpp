@@ -124,6 +124,36 @@ TEST_F(MainWindowTest, RequestsWhileTheEditorIsOpenAreDropped) {
     EditorOpen = false;
 }
 
+// A left click on the tray icon brings a press, a release and moves: the list
+// window the press opens stays the active window, with the keyboard focus in
+// it, through the messages that follow; so does the list a second start
+// brings forward from behind another window.
+TEST_F(MainWindowTest, TheListATrayClickOpensIsActiveWithTheFocus) {
+    auto focusIn = [](HWND window) {
+        HWND focus = GetFocus();
+        return focus == window || IsChild(window, focus);
+    };
+    SendMessageA(main_, MsgTray, 0, WM_MOUSEMOVE);
+    SendMessageA(main_, MsgTray, 0, WM_LBUTTONDOWN);
+    HWND list = gui::WaitForWindow("Next Alarms", kListWindowClass);
+    ASSERT_NE(nullptr, list);
+    for (LPARAM mouse : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        SendMessageA(main_, MsgTray, 0, mouse);
+        gui::Pump(20);
+        EXPECT_EQ(list, GetForegroundWindow()) << "after tray message " << mouse;
+        EXPECT_TRUE(focusIn(list)) << "after tray message " << mouse;
+    }
+    EXPECT_EQ(1u, gui::TopWindows("Next Alarms", kListWindowClass).size());
+
+    gui::OwnerWindow other(true, "In front");
+    SetForegroundWindow(other);
+    gui::Pump(20);
+    ASSERT_EQ(other.Get(), GetForegroundWindow());
+    PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == list; }));
+    EXPECT_TRUE(focusIn(list));
+}
+
 TEST_F(MainWindowTest, SecondStartsMessageOpensTheList) {
     PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
     EXPECT_NE(nullptr, gui::WaitForWindow("Next Alarms", kListWindowClass));

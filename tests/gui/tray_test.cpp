@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/alarm_time.h"
+#include "core/settings_file.h"
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -488,6 +489,47 @@ TEST_F(TrayTest, PauseAndAlarmsOffAreIndependent) {
     EXPECT_EQ("Turn Alarms Off", ItemText(IDM_ON_OFF));
     EXPECT_EQ("Resume Alarms", ItemText(IDM_PAUSE));
     EXPECT_EQ(1u, AlarmTable.ReadNumber(1, Field::Enabled));  // the alarm's own switch
+}
+
+// The editor opened from the tray holds the schedule back, but a pause
+// started meanwhile is in the tip at once, not once the editor closes.
+TEST_F(TrayTest, APauseStartedWhileTheEditorIsOpenShowsInTheTipAtOnce) {
+    for (uint32_t tip : {0u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "TrayTip " << tip);
+        OneAlarmAhead();
+        Settings.TrayTip = tip;
+        AddTrayIcon(kVersionCaption);
+        RefreshTrayTip();
+        ASSERT_STREQ(kNextAlarmText, CurrentTrayTip());
+        EditorOpen = true;
+        AnswerPause(IDOK);
+        EXPECT_STREQ(kPauseText, CurrentTrayTip());
+        EditorOpen = false;
+        OnTrayCommand(IDM_PAUSE);  // resumed
+        EXPECT_FALSE(Paused);
+    }
+}
+
+// A damaged settings file with an AlarmsOn byte of 2: alarms are on for the
+// scheduler and for the menu alike.
+TEST_F(TrayTest, AnyAlarmsOnByteButZeroIsOnForTheMenuAndTheSchedule) {
+    char path[kProgramFolderSize + 16];
+    ProgramFile(kSettingsFileName, path, sizeof path);
+    const uint8_t file[kSettingsFileSize] = {'V', 'O', 'K', 'A', '1', '2', '2', '0', 2, 3, 0, 2, 0, 2};
+    {
+        platform::File out;
+        ASSERT_TRUE(out.Open(path, platform::FileMode::CreateReplace));
+        out.WriteAt(0, file, sizeof file);
+    }
+    ASSERT_EQ(SettingsResult::Loaded, ReadSettings());
+    platform::DeleteFileAt(path);
+    OneAlarmAhead();
+    EXPECT_EQ("Turn Alarms Off", ItemText(IDM_ON_OFF));
+    RecomputeSchedule();
+    EXPECT_TRUE(TimerCalled("start 1 3850000"));
+    OnTrayCommand(IDM_ON_OFF);
+    EXPECT_EQ(0u, Settings.AlarmsOn);
+    EXPECT_EQ("Turn Alarms On", ItemText(IDM_ON_OFF));
 }
 
 // ---- Message boxes -----------------------------------------------------------
