@@ -33,6 +33,22 @@ void FillList(HWND dialog, int id, uint32_t count, const char* (*label)(uint32_t
         SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label(i)));
 }
 
+// Each edit takes no more than its field keeps, so that what the user sees
+// is what is saved: a Text that took 270 characters kept 39 without a word.
+void LimitEdits(HWND dialog) {
+    const struct {
+        int id;
+        uint32_t limit;
+    } limits[] = {
+        {IDC_AD_TEXT, kStoredTextSize - 1},
+        {IDC_AD_FILE, kStoredFileSize - 1},
+        {IDC_AD_PARAMETERS, kStoredParametersSize - 1},
+        {IDC_AD_COUNT, kNumberDigits},
+        {IDC_AD_CUTOFF, kNumberDigits},
+    };
+    for (const auto& edit : limits) SendDlgItemMessageA(dialog, edit.id, EM_LIMITTEXT, edit.limit, 0);
+}
+
 void CreateStatusBar(HWND dialog) {
     Editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                     dialog,
@@ -69,8 +85,7 @@ BOOL OnInitDialog(HWND dialog) {
     ForwardDroppedFiles(GetDlgItem(dialog, IDC_AD_PARAMETERS));
 
     FillList(dialog, IDC_AD_UNIT, kRepeatUnitCount, RepeatUnitLabel);
-    SendDlgItemMessageA(dialog, IDC_AD_TEXT, EM_LIMITTEXT, kEditorTextLimit, 0);
-    SendDlgItemMessageA(dialog, IDC_AD_FILE, EM_LIMITTEXT, kEditorTextLimit, 0);
+    LimitEdits(dialog);
     FillList(dialog, IDC_AD_ACTION, kActionCount, ActionLabel);
     FillList(dialog, IDC_AD_REPEAT_MODE, kRepeatModeCount, RepeatModeLabel);
 

@@ -17,14 +17,19 @@ namespace {
 
 HWND Control(int id) { return GetDlgItem(Editor.dialog, id); }
 
+// A value outside the list (a damaged or foreign record) selects nothing,
+// rather than leaving the previous alarm's entry on show.
 void Select(int id, uint32_t index) {
-    SendMessageA(Control(id), CB_SETCURSEL, index, 0);
+    const LRESULT count = SendMessageA(Control(id), CB_GETCOUNT, 0, 0);
+    const WPARAM entry = count > 0 && index < static_cast<uint32_t>(count) ? index : static_cast<WPARAM>(-1);
+    SendMessageA(Control(id), CB_SETCURSEL, entry, 0);
 }
 
-// The list's selection as the field value; a list without one stores 0.
-uint32_t Selected(int id) {
+// The list's selection as the field value; a list without one keeps the
+// value it was loaded with, which the user has not changed.
+uint32_t Selected(int id, uint32_t loaded) {
     LRESULT selection = SendMessageA(Control(id), CB_GETCURSEL, 0, 0);
-    return selection == CB_ERR ? 0 : static_cast<uint32_t>(selection);
+    return selection == CB_ERR ? loaded : static_cast<uint32_t>(selection);
 }
 
 void Check(int id, bool checked) {
@@ -165,19 +170,22 @@ void SaveAlarm() {
     if (!Editor.dialog) return;
     EditorMode = Existing;
     const uint32_t record = CurrentRecord;
-    AlarmTable.WriteNumber(record, Field::RepeatMode, Selected(IDC_AD_REPEAT_MODE));
+    // The working copy holds what each list was loaded with (or what the
+    // user chose since, for the action and the mode).
+    const WorkingAlarmRecord& w = WorkingAlarm;
+    AlarmTable.WriteNumber(record, Field::RepeatMode, Selected(IDC_AD_REPEAT_MODE, w.RepeatMode));
     AlarmTable.WriteNumber(record, Field::Enabled,
                            SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0);
     AlarmTime time = 0;
     if (PickedTime(time)) WriteAlarmTime(AlarmTable, record, time);
     for (uint32_t day = 0; day < 7; ++day)
         AlarmTable.WriteNumber(record, Field::Sun + day, Checked(IDC_AD_SUN + static_cast<int>(day)));
-    AlarmTable.WriteNumber(record, Field::RepeatUnit, Selected(IDC_AD_UNIT));
+    AlarmTable.WriteNumber(record, Field::RepeatUnit, Selected(IDC_AD_UNIT, w.RepeatUnit));
     uint32_t count = 0;
     if (!ReadUnsigned(IDC_AD_COUNT, count) || count == 0) count = 1;
     AlarmTable.WriteNumber(record, Field::RepeatCount, count);
     AlarmTable.WriteNumber(record, Field::RepeatSound, Checked(IDC_AD_REPEAT_SOUND));
-    AlarmTable.WriteNumber(record, Field::Action, Selected(IDC_AD_ACTION));
+    AlarmTable.WriteNumber(record, Field::Action, Selected(IDC_AD_ACTION, w.Action));
     uint32_t cutOff = 0;
     if (!ReadUnsigned(IDC_AD_CUTOFF, cutOff)) cutOff = 0;
     AlarmTable.WriteNumber(record, Field::CutOffWarn, cutOff);

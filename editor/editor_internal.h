@@ -26,10 +26,10 @@ extern std::atomic<HWND> SearchReceiver;
 // "Confirm?", go-to box or chooser still concerns the alarm it was opened for.
 extern int EditorBoxes;
 
-constexpr uint32_t kEditorTextLimit = 270;  // typed into Text and the file edit
 constexpr uint32_t kStoredTextSize = 40;     // Text: 39 characters kept
 constexpr uint32_t kStoredFileSize = 270;    // FilePath: 269
 constexpr uint32_t kStoredParametersSize = 64;  // Parameters: 63
+constexpr uint32_t kNumberDigits = 10;       // the count and the CutOff/Warn value: 32 bits
 
 // editor_fields.cpp: controls <-> record.
 void LoadAlarm();

@@ -59,8 +59,10 @@ BOOL OnInitDialog(HWND box, InputBoxState* state) {
         PlaceBesideEditor(box);
         return TRUE;
     }
-    SetDlgItemTextA(box, IDC_IB_EDIT, state->text);
     HWND edit = GetDlgItem(box, IDC_IB_EDIT);
+    // No more than InputText keeps.
+    SendMessageA(edit, EM_LIMITTEXT, kInputTextSize - 1, 0);
+    SetDlgItemTextA(box, IDC_IB_EDIT, state->text);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SetFocus(edit);
     return FALSE;

@@ -128,9 +128,12 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
         EXPECT_EQ((std::vector<std::string>{"Seconds", "Minutes", "Hours", "Days", "Weeks",
                                             "Months", "Years"}),
                   ComboEntries(editor, IDC_AD_UNIT));
-        EXPECT_EQ(270, SendMessageA(GetDlgItem(editor, IDC_AD_TEXT), EM_GETLIMITTEXT, 0, 0));
-        EXPECT_EQ(270, SendMessageA(GetDlgItem(editor, IDC_AD_FILE), EM_GETLIMITTEXT, 0, 0));
-        EXPECT_GT(SendMessageA(GetDlgItem(editor, IDC_AD_PARAMETERS), EM_GETLIMITTEXT, 0, 0), 270);
+        // Each edit takes what its field keeps (a count of 32 bits: 10 digits).
+        EXPECT_EQ(39, SendMessageA(GetDlgItem(editor, IDC_AD_TEXT), EM_GETLIMITTEXT, 0, 0));
+        EXPECT_EQ(269, SendMessageA(GetDlgItem(editor, IDC_AD_FILE), EM_GETLIMITTEXT, 0, 0));
+        EXPECT_EQ(63, SendMessageA(GetDlgItem(editor, IDC_AD_PARAMETERS), EM_GETLIMITTEXT, 0, 0));
+        EXPECT_EQ(10, SendMessageA(GetDlgItem(editor, IDC_AD_COUNT), EM_GETLIMITTEXT, 0, 0));
+        EXPECT_EQ(10, SendMessageA(GetDlgItem(editor, IDC_AD_CUTOFF), EM_GETLIMITTEXT, 0, 0));
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(editor, IDC_AD_FILE), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
         EXPECT_TRUE(GetWindowLongA(editor, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     });

@@ -193,22 +193,76 @@ TEST_F(EditorFieldsTest, TextsAreCutToTheirFieldsAndMathsTestIsCleared) {
     EXPECT_EQ(3u, saved.flags);
 }
 
-TEST_F(EditorFieldsTest, ValuesNoListHoldsAreShownAsNoneAndStoredAsTheFirstEntry) {
+// A record from a damaged or foreign file, with an action, a repeat mode and
+// a unit that no list holds, reached from an alarm whose choices are "Power
+// Off", "Selected Days" and "Years": the lists show no selection (not the
+// previous alarm's), the rules follow the record's own action, and every
+// save on the way (Previous and Next save too) writes the values back as
+// they were. A value the user does choose is stored.
+TEST_F(EditorFieldsTest, ValuesNoListHoldsShowNoSelectionAndAreKeptUnlessChanged) {
+    AlarmFields before = Quiet();
+    before.action = 11;     // "Power Off"
+    before.repeatMode = 4;  // "Selected Days"
+    before.repeatUnit = 6;  // "Years"
     AlarmFields damaged = Busy();
-    damaged.action = 99;
-    damaged.repeatMode = 9;
-    damaged.repeatUnit = 12;
-    uint32_t alarm = AddAlarm(damaged);
-    RunEditor(alarm, Existing, [](gui::ModalDriver&, HWND editor) {
-        EXPECT_EQ(CB_ERR, gui::ComboSelection(editor, IDC_AD_ACTION));
-        EXPECT_FALSE(gui::IsShown(editor, IDC_AD_FILE));
-        EXPECT_TRUE(gui::IsEnabled(editor, IDC_AD_TIME));
+    damaged.action = 15;
+    damaged.repeatMode = 7;
+    damaged.repeatUnit = 9;
+    const uint32_t first = AddAlarm(before);
+    const uint32_t odd = AddAlarm(damaged);
+    RunEditor(first, Existing, [](gui::ModalDriver&, HWND editor) {
+        ASSERT_EQ(11, gui::ComboSelection(editor, IDC_AD_ACTION));
+        for (int step : {IDT_NEXT, IDT_PREVIOUS, IDT_NEXT, IDT_NEXT}) {
+            Do(editor, step);
+            if (step == IDT_PREVIOUS) continue;
+            EXPECT_EQ(CB_ERR, gui::ComboSelection(editor, IDC_AD_ACTION));
+            EXPECT_EQ(CB_ERR, gui::ComboSelection(editor, IDC_AD_REPEAT_MODE));
+            EXPECT_EQ(CB_ERR, gui::ComboSelection(editor, IDC_AD_UNIT));
+            EXPECT_FALSE(gui::IsShown(editor, IDC_AD_FILE));  // no file for action 15
+            EXPECT_EQ("Warn", gui::Text(editor, IDC_AD_CUTOFF_GROUP));
+        }
+        Do(editor, IDT_SAVE_CLOSE);
+    });
+    ExpectSameFields(before, ReadFields(first));
+    ExpectSameFields(damaged, ReadFields(odd));
+
+    RunEditor(odd, Existing, [](gui::ModalDriver&, HWND editor) {
+        gui::SelectCombo(editor, IDC_AD_UNIT, 3);  // "Days"
+        Sync();
+        Do(editor, IDT_SAVE_CLOSE);
+    });
+    AlarmFields chosen = damaged;
+    chosen.repeatUnit = 3;
+    ExpectSameFields(chosen, ReadFields(odd));
+}
+
+// Each edit takes no more than its field keeps: typing on at the limit
+// changes nothing, so what is shown is what is saved.
+TEST_F(EditorFieldsTest, EditsAcceptNoMoreThanTheirFieldsKeep) {
+    const uint32_t alarm = AddAlarm(Busy());
+    struct Case {
+        int id;
+        size_t keeps;
+    };
+    // (The two number edits scroll no text: their width ends typing first.)
+    const Case cases[] = {{IDC_AD_TEXT, 39}, {IDC_AD_FILE, 269}, {IDC_AD_PARAMETERS, 63}};
+    RunEditor(alarm, Existing, [&](gui::ModalDriver&, HWND editor) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "edit " << c.id);
+            const std::string most(c.keeps - 1, 'x');
+            gui::SetText(editor, c.id, most.c_str());
+            SendDlgItemMessageA(editor, c.id, EM_SETSEL, c.keeps, c.keeps);
+            gui::TypeText(editor, c.id, "yz");  // the last one fits, the next does not
+            Sync();
+            EXPECT_EQ(most + "y", gui::Text(editor, c.id));
+        }
         Do(editor, IDT_SAVE_CLOSE);
     });
     AlarmFields saved = ReadFields(alarm);
-    EXPECT_EQ(0u, saved.action);
-    EXPECT_EQ(0u, saved.repeatMode);
-    EXPECT_EQ(0u, saved.repeatUnit);
+    EXPECT_EQ(std::string(38, 'x') + "y", saved.text);
+    EXPECT_EQ(39u, saved.text.size());
+    EXPECT_EQ(std::string(268, 'x') + "y", saved.filePath);
+    EXPECT_EQ(std::string(62, 'x') + "y", saved.parameters);
 }
 
 TEST_F(EditorFieldsTest, CancelStoresNothing) {

@@ -54,6 +54,8 @@ TEST_F(EditorSearchTest, InputBoxFormsAndAnswers) {
             EXPECT_NEAR(60, r.left, 1);
             EXPECT_NEAR(127, r.right - r.left, 1);
             if (f.edit) {
+                // It takes no more than InputText keeps.
+                EXPECT_EQ(299, SendDlgItemMessageA(box, IDC_IB_EDIT, EM_GETLIMITTEXT, 0, 0));
                 EXPECT_EQ("before", gui::Text(box, IDC_IB_EDIT));
                 EXPECT_EQ(GetDlgItem(box, IDC_IB_EDIT), gui::FocusOf(box));
                 gui::SetText(box, IDC_IB_EDIT, "after");
