@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tests/gui/firing_test_support.h"
+#include "tests/gui/list_test_support.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -152,6 +153,69 @@ TEST_F(MainWindowTest, TheListATrayClickOpensIsActiveWithTheFocus) {
     PostMessageA(main_, RegisterWindowMessageA(kShowListMessageName), 0, 0);
     EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == list; }));
     EXPECT_TRUE(focusIn(list));
+}
+
+// Started without "/q": the list window holds the start-up catch-up back
+// until it closes. Alarms the user makes in it meanwhile ("Selected Days" and
+// "Repeat Every" alarms that run a file, their time the present moment) are
+// listed at their next time once it has passed, and none fires when the list
+// closes, not even one saved the very moment its time came; the alarm missed
+// before the start does.
+TEST_F(MainWindowTest, AlarmsMadeInTheStartUpListAreNotCaughtUp) {
+    Settings.LastAlarmTime = FixedNow() - 2 * 24 * 60 * kMinute;
+    AddAlarm({FixedNow() - 24 * 60 * kMinute, "Missed", ActionRunFile, 0, 0, "C:\\missed.exe"});
+    ASSERT_TRUE(StartupCatchUp);
+    WindowRequest = RequestList;  // as the start-up asks for it
+    PostMessageA(main_, MsgWindowRequest, 0, 0);
+    HWND list = gui::WaitForWindow("Next Alarms", kListWindowClass);
+    ASSERT_NE(nullptr, list);
+    HWND toolbar = listtest::ChildOfClass(list, TOOLBARCLASSNAMEA);
+    HWND rows = listtest::ChildOfClass(list, WC_LISTVIEWA);
+
+    struct NewAlarm {
+        const char* file;
+        int mode;
+        bool takesAWhile;
+    };
+    for (NewAlarm made : {NewAlarm{"C:\\days.exe", RepeatSelectedDays, true},
+                          NewAlarm{"C:\\every.exe", RepeatEvery, true},
+                          NewAlarm{"C:\\now.exe", RepeatEvery, false}}) {
+        SCOPED_TRACE(made.file);
+        platform::AdvanceFakeClock(kMinute);
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND editor = d.WaitFor("Alarm Details");
+            gui::SelectCombo(editor, IDC_AD_ACTION, ActionRunFile);
+            gui::SetText(editor, IDC_AD_FILE, made.file);
+            gui::SetChecked(editor, IDC_AD_USE, false);  // no warning: it runs straight away
+            gui::SelectCombo(editor, IDC_AD_REPEAT_MODE, made.mode);
+            gui::Click(editor, IDC_AD_ALL);
+            gui::SetText(editor, IDC_AD_COUNT, "10");
+            gui::SelectCombo(editor, IDC_AD_UNIT, UnitMinutes);
+            if (made.takesAWhile) gui::OnUi([] { platform::AdvanceFakeClock(20 * kSecond); });
+            PostMessageA(editor, WM_COMMAND, IDT_SAVE_CLOSE, 0);
+            d.WaitGone(editor);
+        });
+        listtest::ClickToolbarButton(toolbar, IDT_ADD);
+        ASSERT_TRUE(driver.Finish());
+    }
+    // The two whose time has passed are listed at their next time; the missed
+    // one is not to come, the last is due this moment.
+    EXPECT_EQ(2, gui::ListViewCount(rows));
+    EXPECT_EQ("File", gui::ListViewText(rows, 0, 1));
+    EXPECT_EQ("File", gui::ListViewText(rows, 1, 1));
+
+    platform::AdvanceFakeClock(2 * kMinute);
+    ClearTimerCalls();
+    SendMessageA(list, WM_CLOSE, 0, 0);
+    gui::Pump(50);  // the list's 1033 reaches the main window: the catch-up
+    // Timer 1 fires whatever it was armed for at once, as long as it is.
+    for (int i = 0; i < 5 && TimerCalled("start 1 2"); ++i) {
+        ClearTimerCalls();
+        Timer(TimerAlarm);
+    }
+    EXPECT_EQ(Strings({"open C:\\missed.exe|"}), Calls());
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_TRUE(AlarmTimerArmed);  // for the first new alarm's next time
 }
 
 TEST_F(MainWindowTest, SecondStartsMessageOpensTheList) {
