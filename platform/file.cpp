@@ -15,6 +15,15 @@ void Changed() {
     ++g_faults.changes;
     if (g_faults.afterChange) g_faults.afterChange(g_faults.changes);
 }
+
+// Counts a write (or a cut, or a move) and tells what the faults make of it.
+enum class Fault { None, Fails, Dropped };
+Fault CountWrite() {
+    FileFaults& f = g_faults;
+    ++f.writes;
+    if (f.failWrite != 0 && f.writes == f.failWrite) return Fault::Fails;
+    return Crashed() ? Fault::Dropped : Fault::None;
+}
 }  // namespace
 
 FileFaults& Faults() { return g_faults; }
@@ -38,11 +47,9 @@ uint32_t File::ReadAt(uint64_t offset, void* buffer, uint32_t count) {
 
 uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     if (!IsOpen()) return 0;
-    FileFaults& f = g_faults;
-    ++f.writes;
-    if (f.failWrite != 0 && f.writes == f.failWrite) return 0;
     // After the pretended crash the caller must not notice anything.
-    if (Crashed()) return count;
+    const Fault fault = CountWrite();
+    if (fault != Fault::None) return fault == Fault::Dropped ? count : 0;
     const uint32_t done = native::WriteAt(handle_, offset, buffer, count);
     if (done != 0) Changed();
     return done;
@@ -51,10 +58,8 @@ uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
 bool File::SetEnd(uint64_t length) {
     if (!IsOpen()) return false;
     // Cutting or extending a file changes it as much as a write does.
-    FileFaults& f = g_faults;
-    ++f.writes;
-    if (f.failWrite != 0 && f.writes == f.failWrite) return false;
-    if (Crashed()) return true;
+    const Fault fault = CountWrite();
+    if (fault != Fault::None) return fault == Fault::Dropped;
     if (!native::SetEnd(handle_, length)) return false;
     Changed();
     return true;
@@ -82,10 +87,8 @@ bool DeleteFileAt(const char* path) { return path != nullptr && native::Delete(p
 
 bool MoveFileOver(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return false;
-    FileFaults& f = g_faults;
-    ++f.writes;
-    if (f.failWrite != 0 && f.writes == f.failWrite) return false;
-    if (Crashed()) return true;
+    const Fault fault = CountWrite();
+    if (fault != Fault::None) return fault == Fault::Dropped;
     if (!native::MoveOver(from, to)) return false;
     Changed();
     return true;

@@ -58,6 +58,9 @@ HWND FullMessage() {
     return nullptr;
 }
 
+using Ask = std::function<HWND(gui::ModalDriver&)>;
+using After = std::function<void(gui::ModalDriver&)>;
+
 class FullTableTest : public FiringFixture {
 protected:
     void SetUp() override {
@@ -80,8 +83,6 @@ protected:
     // it itself); the script's `ask` asks for the add there and names the
     // window the box must be owned by, then answers the full-table box, and
     // `after` closes what is still open.
-    using Ask = std::function<HWND(gui::ModalDriver&)>;
-    using After = std::function<void(gui::ModalDriver&)>;
     void ExpectFullMessage(const std::function<void()>& act, const Ask& ask, const After& after) {
         std::string line3;
         HWND ownerSeen = nullptr, ownerWanted = nullptr;
@@ -105,6 +106,16 @@ protected:
 };
 
 void Nothing(gui::ModalDriver&) {}
+
+// Waits for the window of the caption, clicks the button in it, and names
+// it (in `window` too) as the box's owner.
+Ask ClickIn(const char* caption, int button, HWND& window) {
+    return [caption, button, &window](gui::ModalDriver& d) {
+        window = d.WaitFor(caption);
+        gui::Click(window, button);
+        return window;
+    };
+}
 
 TEST_F(FullTableTest, AddAndCopyInTheListWindow) {
     HWND window = CreateListWindow(MainWindow);
@@ -157,23 +168,14 @@ TEST_F(FullTableTest, AddAlarmAndInstantFromTheTray) {
 TEST_F(FullTableTest, SnoozeInTheNotice) {
     LoadAsFired(1);
     HWND notice = nullptr;
-    ExpectFullMessage([&] { AlarmNotice(owner_); },
-                      [&](gui::ModalDriver& d) {
-                          notice = d.WaitFor("VokAlarm 1.22");
-                          gui::Click(notice, IDC_AN_SNOOZE);
-                          return notice;
-                      },
+    ExpectFullMessage([&] { AlarmNotice(owner_); }, ClickIn("VokAlarm 1.22", IDC_AN_SNOOZE, notice),
                       [&](gui::ModalDriver& d) { d.WaitGone(notice); });
 }
 
 TEST_F(FullTableTest, TemplateFromTheOptionsDialog) {
     HWND options = nullptr;
     ExpectFullMessage([&] { RunOptionsDialog(MainWindow); },
-                      [&](gui::ModalDriver& d) {
-                          options = d.WaitFor("VokAlarm Options");
-                          gui::Click(options, IDC_OP_NORMAL);
-                          return options;
-                      },
+                      ClickIn("VokAlarm Options", IDC_OP_NORMAL, options),
                       [&](gui::ModalDriver& d) {
                           gui::Pump(100);
                           EXPECT_EQ(nullptr, gui::FindTopWindow("Alarm Details"));

@@ -131,28 +131,14 @@ TEST_F(CatchUpTest, ALastAlarmTimeInTheFutureIsPulledBackAndSaved) {
 TEST_F(CatchUpTest, OnlyAlarmsDueBeforeTheStartAreCaughtUp) {
     Settings.LastAlarmTime = At(2024, 5, 1, 12);
     const uint32_t missed = Add(Once(At(2024, 5, 3, 8), "missed"));
-    Alarm hourly = Once(At(2024, 5, 3, 9), "missed hourly");
-    hourly.mode = RepeatEvery;
-    hourly.unit = 2;
-    const uint32_t missedHourly = Add(hourly);
-    Alarm tenMinutes = Once(At(2024, 5, 3, 12, 3), "due while the list is open");
-    tenMinutes.mode = RepeatEvery;
-    tenMinutes.count = 10;
-    tenMinutes.unit = 1;
-    const uint32_t dueMeanwhile = Add(tenMinutes);
+    const uint32_t missedHourly = Add(Every(At(2024, 5, 3, 9), 1, 2, "missed hourly"));
+    const uint32_t dueMeanwhile = Add(Every(At(2024, 5, 3, 12, 3), 10, 1, "due while the list is open"));
     Start(At(2024, 5, 3, 12));
 
     // Made in the list window at 12:05, their time the present moment.
     platform::SetFakeNow(At(2024, 5, 3, 12, 5));
-    Alarm days = Once(Now(), "new selected days");
-    days.mode = SelectedDays;
-    days.days = "SMTWtFs";
-    const uint32_t newDays = Add(days);
-    Alarm every = Once(Now(), "new repeat every");
-    every.mode = RepeatEvery;
-    every.count = 10;
-    every.unit = 1;
-    const uint32_t newEvery = Add(every);
+    const uint32_t newDays = Add(OnDays(Now(), "SMTWtFs", "new selected days"));
+    const uint32_t newEvery = Add(Every(Now(), 10, 1, "new repeat every"));
     const uint32_t newOnce = Add(Once(Now(), "new once"));
 
     platform::SetFakeNow(At(2024, 5, 3, 12, 10));
@@ -175,14 +161,8 @@ TEST_F(CatchUpTest, OnlyAlarmsDueBeforeTheStartAreCaughtUp) {
 // that the rows show what will really fire.
 TEST_F(CatchUpTest, TheListBeforeTheCatchUpMovesOnlyWhatWasNotMissed) {
     Settings.LastAlarmTime = At(2024, 5, 1, 12);
-    Alarm hourly = Once(At(2024, 5, 3, 9), "missed hourly");
-    hourly.mode = RepeatEvery;
-    hourly.unit = 2;
-    const uint32_t missedHourly = Add(hourly);
-    Alarm days = Once(At(2024, 5, 3, 12, 5), "made in the list");
-    days.mode = SelectedDays;
-    days.days = "SMTWtFs";
-    const uint32_t newDays = Add(days);
+    const uint32_t missedHourly = Add(Every(At(2024, 5, 3, 9), 1, 2, "missed hourly"));
+    const uint32_t newDays = Add(OnDays(At(2024, 5, 3, 12, 5), "SMTWtFs", "made in the list"));
     Start(At(2024, 5, 3, 12));
     platform::SetFakeNow(At(2024, 5, 3, 12, 10));
     AdvanceAlarmsNotMissed();

@@ -67,6 +67,21 @@ inline Alarm Once(AlarmTime t, const char* text = "", uint32_t flags = 0) {
     a.flags = flags;
     return a;
 }
+// "Repeat Every" count x unit (RepeatUnit 0 seconds .. 6 years).
+inline Alarm Every(AlarmTime t, uint32_t count, uint32_t unit, const char* text = "") {
+    Alarm a = Once(t, text);
+    a.mode = 2;
+    a.count = count;
+    a.unit = unit;
+    return a;
+}
+// "Selected Days" on the days named as letters of "SMTWtFs".
+inline Alarm OnDays(AlarmTime t, const char* days, const char* text = "") {
+    Alarm a = Once(t, text);
+    a.mode = 4;
+    a.days = days;
+    return a;
+}
 
 struct Fired {
     uint32_t record;
