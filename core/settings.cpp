@@ -34,6 +34,7 @@ void SettingsDefaults(SettingsRecord& settings) {
     settings.AlarmsOn = 1;
     settings.AutoStart = 0;
     settings.LastAlarmTime = 0;
+    settings.WakeForAlarms = 0;
 }
 
 SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecord& settings) {
@@ -64,6 +65,7 @@ SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecor
     if (length >= kSettingsFileSize)
         for (int i = 7; i >= 0; --i) last = (last << 8) | b[16 + i];
     settings.LastAlarmTime = last;
+    settings.WakeForAlarms = b[24] != 0 ? 1 : 0;
     return SettingsResult::Loaded;
 }
 
@@ -78,4 +80,5 @@ void EncodeSettings(const SettingsRecord& settings, uint8_t out[kSettingsFileSiz
     out[14] = static_cast<uint8_t>(settings.AutoStart);
     out[15] = static_cast<uint8_t>(settings.RunOnce);
     for (int i = 0; i < 8; ++i) out[16 + i] = static_cast<uint8_t>(settings.LastAlarmTime >> (8 * i));
+    out[24] = static_cast<uint8_t>(settings.WakeForAlarms);
 }

@@ -1,4 +1,4 @@
-// The settings file dVokAlm.dat: 24 bytes beside the program.
+// The settings file dVokAlm.dat: 25 bytes beside the program.
 //
 // | Offset | Bytes | Field         | Default when the file is missing |
 // |--------|-------|---------------|----------------------------------|
@@ -12,9 +12,12 @@
 // | 14     | 1     | AutoStart     | 0                                |
 // | 15     | 1     | RunOnce       | written, never read back         |
 // | 16     | 8     | LastAlarmTime | 0 (little-endian, low 32 bits first) |
+// | 24     | 1     | WakeForAlarms | 0 (any other value reads as 1)   |
 //
 // Bytes missing from a short file read as 0, and a LastAlarmTime cut short
 // as 0 too. Any AlarmsOn byte but 0 reads as 1.
+// The 1.2x versions before WakeForAlarms wrote 24 bytes and read only those,
+// so the byte at 24 is new to them and harmless.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +32,10 @@ struct SettingsRecord {
     uint32_t AutoStart = 0;
     uint32_t RunOnce = 0;
     uint64_t LastAlarmTime = 0;
+    uint32_t WakeForAlarms = 0;  // wake the machine from sleep for the next alarm
 };
 
-constexpr size_t kSettingsFileSize = 24;
+constexpr size_t kSettingsFileSize = 25;
 constexpr const char* kSettingsFileName = "dVokAlm.dat";
 // The next settings file while it is being written; it replaces the old one
 // only once it is whole.

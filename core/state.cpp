@@ -23,6 +23,8 @@ bool Paused;
 bool ListOpen;
 bool OptionsOpen;
 uint32_t ExitFlags;
+uint64_t SuspendedAt;
+bool WokenForAlarm;
 bool QuietStart;
 
 RecordFile AlarmTable;
@@ -51,6 +53,8 @@ void ResetProgramState() {
     ListOpen = false;
     OptionsOpen = false;
     ExitFlags = 0;
+    SuspendedAt = 0;
+    WokenForAlarm = false;
     QuietStart = false;
     Settings = SettingsRecord();
     WorkingAlarm = WorkingAlarmRecord();

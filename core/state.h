@@ -74,6 +74,11 @@ extern bool Paused;
 extern bool ListOpen;
 extern bool OptionsOpen;
 extern uint32_t ExitFlags;
+// The local time at which the machine last went to sleep (0 none), and
+// whether it then woke by itself at the wake timer's moment (no user there
+// yet): the notice then keeps the display on.
+extern uint64_t SuspendedAt;
+extern bool WokenForAlarm;
 
 // Start-up switches of this run.
 extern bool QuietStart;

@@ -7,6 +7,7 @@
 #include "firing/action_calls.h"
 #include "firing/actions.h"
 #include "firing/fired_alarm.h"
+#include "platform/power.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
@@ -182,7 +183,13 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void AlarmNotice(HWND owner) {
+    // A warning that is to shut down, or a sound meant to wake someone, must
+    // not be cut off by the idle sleep; after a wake for this alarm the
+    // display stays on too.
+    platform::KeepAwake(WokenForAlarm ? platform::AwakeSystemDisplay : platform::AwakeSystem);
     DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_ALARM_NOTICE), owner, NoticeProc, 0);
+    platform::KeepAwake(platform::AwakeAsUsual);
+    WokenForAlarm = false;
 }
 
 void SnoozeAlarm(uint32_t preset, HWND owner) {

@@ -82,6 +82,7 @@
 #define IDC_OP_SNOOZE        730
 #define IDC_OP_FORCE         1019
 #define IDC_OP_AUTO_START    701
+#define IDC_OP_WAKE          702
 
 // Input box (1030)
 #define IDC_IB_PREVIOUS      1025

@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/power.h"
 #include "platform/timers.h"
 
 namespace {
@@ -60,13 +61,20 @@ uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow) {
 void ArmAlarmTimer(AlarmTime time) {
     const AlarmTime now = Now();
     if (now > time) {
+        platform::CancelWakeTimer();  // it fires at once, awake
         platform::StartMainTimer(TimerAlarm, kLateAlarmMilliseconds);
         return;
     }
+    const uint64_t wait = RealWaitTicks(time, now);
+    // The wake timer runs on universal time, so that it holds across a
+    // change of daylight-saving time as the alarm's wall-clock time does.
+    if (Settings.WakeForAlarms == 1)
+        platform::ArmWakeTimer(platform::UniversalNow() + wait);
+    else
+        platform::CancelWakeTimer();
     // Rounded up: the local clock counts whole milliseconds, so a wait cut
     // short by the fraction would expire just before the alarm is due.
-    const uint64_t milliseconds =
-        (RealWaitTicks(time, now) + kTicksPerMillisecond - 1) / kTicksPerMillisecond;
+    const uint64_t milliseconds = (wait + kTicksPerMillisecond - 1) / kTicksPerMillisecond;
     if (milliseconds > kMaxAlarmWaitMilliseconds) {
         // Longer than a timer holds (Windows would cut it short and fire the
         // alarm early): wait in steps, computing the rest again each time.

@@ -3,6 +3,7 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "platform/power.h"
 #include "platform/timers.h"
 #include "scheduler/alarm_wait.h"
 #include "scheduler/catch_up.h"
@@ -149,6 +150,7 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
 }
 
 void RecomputeSchedule() {
+    if (Settings.AlarmsOn == 0) platform::CancelWakeTimer();
     if (Settings.AlarmsOn == 0 || Firing) return;
     if (AlarmTimerArmed) {
         platform::StopMainTimer(TimerAlarm);
@@ -157,6 +159,7 @@ void RecomputeSchedule() {
     // The pause text reads only the pause end, so a pause started while the
     // editor is open shows in the tip at once.
     if (Paused) {
+        platform::CancelWakeTimer();
         if (Settings.TrayTip != 1) ShowPauseInTip();
         return;
     }
@@ -175,6 +178,7 @@ void RecomputeSchedule() {
         NextAlarm = FindNextAlarm(LastFiredRecord, Settings.LastAlarmTime, found);
     }
     if (NextAlarm == 0) {
+        platform::CancelWakeTimer();
         TipRecord = 0;
         CopyTextCut(StatusText, kNoAlarmsText, kStatusTextSize);
         return;

@@ -8,9 +8,11 @@
 #include "firing/actions.h"
 #include "firing/firing_step.h"
 #include "list/list_window.h"
+#include "platform/power.h"
 #include "platform/timers.h"
 #include "scheduler/catch_up.h"
 #include "scheduler/schedule.h"
+#include "scheduler/sleep.h"
 #include "shell/alarm_state.h"
 #include "shell/options.h"
 #include "shell/tray.h"
@@ -37,6 +39,8 @@ void OnCreate(HWND window) {
 }
 
 void OnDestroy() {
+    platform::CancelWakeTimer();
+    platform::KeepAwake(platform::AwakeAsUsual);
     RemoveTrayIcon();
     PostQuitMessage(0);
 }
@@ -145,6 +149,13 @@ void OnShowListRequest(HWND window) {
     }
 }
 
+LRESULT OnPowerBroadcast(WPARAM event) {
+    if (event == PBT_APMSUSPEND) NoteSuspend();
+    if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND)
+        ResumeAfterSleep(event == PBT_APMRESUMEAUTOMATIC);
+    return TRUE;
+}
+
 LRESULT OnQueryEndSession(HWND window) {
     WriteSettings();
     DestroyWindow(window);
@@ -164,6 +175,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MsgListClosed: RecomputeSchedule(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_TIMECHANGE: RecomputeSchedule(); return 0;
+    case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     }
     if (message == TaskbarCreatedMessage && message != 0) {
         OnTaskbarCreated();

@@ -1,5 +1,5 @@
 // The Options dialog (1021): tray tip, pause and snooze presets, Force,
-// Auto-Start, and the two template alarms.
+// Auto-Start, waking for alarms, and the two template alarms.
 #include "shell/options.h"
 
 #include <commctrl.h>
@@ -31,6 +31,7 @@ const Tip kTips[] = {
     {IDC_OP_FORCE, "Forcible closes programs with shutdown alarms"},
     {IDC_OP_NORMAL, "Changes the initial settings for normal Alarms"},
     {IDC_OP_INSTANT, "Changes the initial settings for Instant Alarms"},
+    {IDC_OP_WAKE, "Wakes the computer from sleep when an alarm is due"},
 };
 
 // The button ids less 980 are the template statuses 21 and 22.
@@ -80,6 +81,7 @@ BOOL OnInitDialog(HWND dialog) {
     // The stored AutoStart, not whether the Run value is there.
     CheckDlgButton(dialog, IDC_OP_AUTO_START, Settings.AutoStart == 1 ? BST_CHECKED : 0);
     CheckDlgButton(dialog, IDC_OP_FORCE, Settings.Force == 1 ? BST_CHECKED : 0);
+    CheckDlgButton(dialog, IDC_OP_WAKE, Settings.WakeForAlarms == 1 ? BST_CHECKED : 0);
     FillPresets(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
     FillCombo(dialog, IDC_OP_TRAY_TIP, kTrayTipLabels, 3, Settings.TrayTip);
     FillPresets(dialog, IDC_OP_PAUSE, Settings.PauseTime);
@@ -97,6 +99,7 @@ void OnOk(HWND dialog) {
     else
         DeleteRunValue();
     Settings.Force = Checked(dialog, IDC_OP_FORCE) ? 1 : 0;
+    Settings.WakeForAlarms = Checked(dialog, IDC_OP_WAKE) ? 1 : 0;
     Settings.SnoozeTime = SelectedOr(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
     Settings.TrayTip = SelectedOr(dialog, IDC_OP_TRAY_TIP, Settings.TrayTip);
     Settings.PauseTime = SelectedOr(dialog, IDC_OP_PAUSE, Settings.PauseTime);

@@ -15,9 +15,9 @@ pass "sVokAlm.dat created with 8994 bytes"
 
 probe close VOKADLG || fail "no main window to close"
 wait_exit "$VOK_PID" 20 || fail "the program did not end"
-[ "$(size_of "$APP/dVokAlm.dat")" = 24 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
+[ "$(size_of "$APP/dVokAlm.dat")" = 25 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
 [ "$(head -c 8 "$APP/dVokAlm.dat")" = VOKA1220 ] || fail "wrong settings magic"
 # Defaults: TrayTip 2, PauseTime 3, no switches, SnoozeTime 2, Force 0, AlarmsOn 1.
 [ "$(od -An -tu1 -j8 -N8 "$APP/dVokAlm.dat" | tr -s ' ')" = " 2 3 0 2 0 1 0 0" ] \
   || fail "settings bytes: $(od -An -tu1 -j8 -N8 "$APP/dVokAlm.dat")"
-pass "dVokAlm.dat written with 24 bytes and the defaults"
+pass "dVokAlm.dat written with 25 bytes and the defaults"

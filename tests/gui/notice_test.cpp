@@ -9,6 +9,7 @@
 #include "firing/notice.h"
 #include "resources/resource.h"
 #include "tests/gui/firing_test_support.h"
+#include "tests/support/power_recorder.h"
 
 namespace {
 
@@ -399,3 +400,24 @@ TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
 }
 
 }  // namespace
+
+// While the notice is open the machine does not sleep by idle; after a wake
+// for the alarm the display stays on too. Closed, both requests end.
+TEST_F(NoticeTest, TheNoticeKeepsTheMachineAwakeWhileItIsOpen) {
+    UsePowerRecorder();
+    for (bool woken : {false, true}) {
+        SCOPED_TRACE(woken ? "woken for the alarm" : "awake already");
+        WokenForAlarm = woken;
+        uint32_t kept = 99;
+        uint32_t record = AddAlarm({0, "Awake", 6, 300});
+        RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+            gui::OnUi([&] { kept = platform::KeptAwakeFor(); });
+            gui::Click(notice, IDOK);
+        });
+        EXPECT_EQ(woken ? platform::AwakeSystemDisplay : platform::AwakeSystem, kept);
+        EXPECT_EQ(platform::AwakeAsUsual, platform::KeptAwakeFor());
+        EXPECT_FALSE(WokenForAlarm);
+    }
+    EXPECT_EQ((std::vector<std::string>{"keep 1", "keep 0", "keep 2", "keep 0"}), PowerCalls());
+    platform::ClearPowerHooks();
+}

@@ -157,7 +157,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         EXPECT_FALSE(style & WS_SYSMENU);
         RECT client = {};
         GetClientRect(dialog, &client);
-        RECT units = {0, 0, 125, 109};
+        RECT units = {0, 0, 125, 123};  // grown for the wake option below the rest
         MapDialogRect(dialog, &units);
         EXPECT_EQ(units.right, client.right);
         EXPECT_EQ(units.bottom, client.bottom);
@@ -174,6 +174,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
             {IDC_OP_AUTO_START, "Auto-Start", {57, 75, 44, 8}},
             {IDCANCEL, "Cancel", {42, 92, 37, 14}},
             {IDOK, "OK", {82, 92, 40, 14}},
+            {IDC_OP_WAKE, "Wake computer for alarms", {8, 110, 113, 8}},
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.text);
@@ -214,6 +215,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         EXPECT_EQ(6, gui::ComboSelection(dialog, IDC_OP_SNOOZE));
         EXPECT_TRUE(gui::IsChecked(dialog, IDC_OP_FORCE));
         EXPECT_FALSE(gui::IsChecked(dialog, IDC_OP_AUTO_START));
+        EXPECT_FALSE(gui::IsChecked(dialog, IDC_OP_WAKE));
 
         const std::pair<int, const char*> tips[] = {
             {IDC_OP_PAUSE, "Selects the default time for temperally disabling alarms"},
@@ -222,7 +224,8 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
             {IDC_OP_AUTO_START, "Sets VokAlarm to start with Windows"},
             {IDC_OP_FORCE, "Forcible closes programs with shutdown alarms"},
             {IDC_OP_NORMAL, "Changes the initial settings for normal Alarms"},
-            {IDC_OP_INSTANT, "Changes the initial settings for Instant Alarms"}};
+            {IDC_OP_INSTANT, "Changes the initial settings for Instant Alarms"},
+            {IDC_OP_WAKE, "Wakes the computer from sleep when an alarm is due"}};
         for (const auto& tip : tips) EXPECT_EQ(tip.second, TipOf(dialog, tip.first));
 
         gui::Snapshot("options", dialog);
@@ -290,6 +293,8 @@ TEST_F(OptionsTest, OkStoresTheChoices) {
         gui::SelectCombo(dialog, IDC_OP_SNOOZE, 0);
         gui::SetChecked(dialog, IDC_OP_FORCE, true);
         d.WaitFor([&] { return gui::IsChecked(dialog, IDC_OP_FORCE); }, "Force ticked");
+        gui::SetChecked(dialog, IDC_OP_WAKE, true);
+        d.WaitFor([&] { return gui::IsChecked(dialog, IDC_OP_WAKE); }, "Wake ticked");
         gui::PressEnter(dialog);
         d.WaitGone(dialog);
     }));
@@ -297,8 +302,10 @@ TEST_F(OptionsTest, OkStoresTheChoices) {
     EXPECT_EQ(7u, Settings.PauseTime);
     EXPECT_EQ(0u, Settings.SnoozeTime);
     EXPECT_EQ(1u, Settings.Force);
+    EXPECT_EQ(1u, Settings.WakeForAlarms);
     SettingsRecord read;
     ASSERT_TRUE(SettingsFileWritten(read));
+    EXPECT_EQ(1u, read.WakeForAlarms);
     EXPECT_EQ(0u, read.TrayTip);
     EXPECT_EQ(7u, read.PauseTime);
     EXPECT_EQ(0u, read.SnoozeTime);

@@ -20,10 +20,11 @@ using Bytes = std::vector<uint8_t>;
 
 // A file as the writer makes it, field by field.
 Bytes FileOf(uint8_t trayTip, uint8_t pause, uint8_t silent, uint8_t snooze, uint8_t force,
-             uint8_t alarmsOn, uint8_t autoStart, uint8_t runOnce, uint64_t last) {
+             uint8_t alarmsOn, uint8_t autoStart, uint8_t runOnce, uint64_t last, uint8_t wake = 0) {
     Bytes b = {'V', 'O', 'K', 'A', '1', '2', '2', '0',
                trayTip, pause, silent, snooze, force, alarmsOn, autoStart, runOnce};
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(last >> (8 * i)));
+    b.push_back(wake);
     return b;
 }
 
@@ -99,6 +100,7 @@ TEST(SettingsCodec, EveryFieldSurvivesTheRoundTripButTheSwitches) {
     add("auto start", [](SettingsRecord& s) { s.AutoStart = 1; });
     add("last alarm", [](SettingsRecord& s) { s.LastAlarmTime = 0x01D9A1B2C3D4E5F6ull; });
     add("last alarm all ones", [](SettingsRecord& s) { s.LastAlarmTime = ~0ull; });
+    add("wake for alarms", [](SettingsRecord& s) { s.WakeForAlarms = 1; });
     add("switches", [](SettingsRecord& s) { s.SilentRun = s.RunOnce = 1; });
 
     for (const Case& c : cases) {
@@ -114,6 +116,7 @@ TEST(SettingsCodec, EveryFieldSurvivesTheRoundTripButTheSwitches) {
         EXPECT_EQ(c.in.AlarmsOn, back.AlarmsOn);
         EXPECT_EQ(c.in.AutoStart, back.AutoStart);
         EXPECT_EQ(c.in.LastAlarmTime, back.LastAlarmTime);
+        EXPECT_EQ(c.in.WakeForAlarms, back.WakeForAlarms);
         EXPECT_EQ(0u, back.SilentRun);
         EXPECT_EQ(0u, back.RunOnce);
     }
@@ -189,7 +192,7 @@ TEST(SettingsCodec, MissingBytesOfAShortFileReadAsZero) {
         }
     }
     {
-        SCOPED_TRACE("longer than 24 bytes: the rest is ignored");
+        SCOPED_TRACE("longer than 25 bytes: the rest is ignored");
         Bytes longer = full;
         longer.resize(100, 0xFF);
         SettingsRecord s;
@@ -206,6 +209,37 @@ TEST(SettingsCodec, AnyAlarmsOnByteButZeroReadsAsOne) {
         ASSERT_EQ(SettingsResult::Loaded, Decode(FileOf(2, 3, 0, 2, 0, stored, 0, 0, 0), s));
         EXPECT_EQ(stored == 0 ? 0u : 1u, s.AlarmsOn) << int(stored);
     }
+}
+
+// Waking for alarms is the byte at 24: the files of the versions before it end
+// at 24 bytes and read it as off; a damaged byte reads as on, as it shows.
+TEST(SettingsCodec, WakeForAlarmsIsTheByteAfterTheAlarmTime) {
+    Bytes older = FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7);
+    older.resize(24);
+    const struct {
+        Bytes bytes;
+        uint32_t wake;
+        const char* name;
+    } cases[] = {
+        {older, 0, "a 24-byte file of an older version"},
+        {FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 0), 0, "off"},
+        {FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 1), 1, "on"},
+        {FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 0xC8), 1, "a damaged byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecord s = Marked();
+        ASSERT_EQ(SettingsResult::Loaded, Decode(c.bytes, s));
+        EXPECT_EQ(c.wake, s.WakeForAlarms);
+        EXPECT_EQ(7u, s.LastAlarmTime);
+    }
+    SettingsRecord on;
+    SettingsDefaults(on);
+    on.WakeForAlarms = 1;
+    uint8_t out[kSettingsFileSize];
+    EncodeSettings(on, out);
+    EXPECT_EQ(25u, kSettingsFileSize);
+    EXPECT_EQ(1, out[24]);
 }
 
 // A damaged file must not send the tray tip or the preset lists out of range.
