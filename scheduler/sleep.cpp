@@ -4,11 +4,19 @@
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/power.h"
+#include "platform/timers.h"
 #include "scheduler/schedule.h"
 
 void NoteSuspend() {
     SuspendedAt = Now();
     WokenForAlarm = false;
+    // Nothing fires in the sleep: the resume recomputes what is due. Should
+    // no resume come (a sleep that failed), the re-check plans again soon.
+    if (AlarmTimerArmed) {
+        platform::StopMainTimer(TimerAlarm);
+        AlarmTimerArmed = false;
+    }
+    platform::StartMainTimer(TimerRecheck, kSuspendRecheckMilliseconds);
 }
 
 void ResumeAfterSleep(bool automatic) {

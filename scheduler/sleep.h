@@ -7,8 +7,10 @@
 #pragma once
 #include <cstdint>
 
-// The machine is going to sleep: notes the moment.
+// The machine is going to sleep: notes the moment and stops timer 1; the
+// re-check timer stands in, in case no resume follows.
 void NoteSuspend();
+constexpr uint32_t kSuspendRecheckMilliseconds = 60000;
 
 // The machine has woken up; automatic when it woke by itself (the wake
 // timer, say) rather than for a user. Starts the catch-up and recomputes,

@@ -296,13 +296,15 @@ int main(int argc, char** argv) {
         return found ? 0 : 1;
     }
     if (command == "gone" && argc >= 5) return WaitGone(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4]))) ? 0 : 1;
-    if ((command == "text" || command == "click") && argc >= 5) {
+    if ((command == "text" || command == "click" || command == "checked") && argc >= 5) {
         std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
         if (found.empty()) return 1;
         HWND control = Control(found[0], std::atoi(argv[4]));
         if (!control) return 1;
         if (command == "text")
             std::printf("%s\n", TextOf(control).c_str());
+        else if (command == "checked")
+            std::printf("%d\n", int(SendMessageA(control, BM_GETCHECK, 0, 0)));
         else
             PostMessageA(control, BM_CLICK, 0, 0);
         return 0;
@@ -319,6 +321,14 @@ int main(int argc, char** argv) {
         std::vector<HWND> found = Find(nullptr, argv[2], true);
         if (found.empty()) return 1;
         PostMessageA(found[0], WM_CLOSE, 0, 0);
+        return 0;
+    }
+    // post <class> <message> <wParam>: to the first window of the class, hidden or not.
+    if (command == "post" && argc >= 5) {
+        std::vector<HWND> found = Find(nullptr, argv[2], true);
+        if (found.empty()) return 1;
+        PostMessageA(found[0], UINT(std::strtoul(argv[3], nullptr, 0)),
+                     WPARAM(std::strtoul(argv[4], nullptr, 0)), 0);
         return 0;
     }
     if (command == "now") {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/power.h"
-#include "scheduler/sleep.h"
 #include "schedule_fixture.h"
+#include "scheduler/sleep.h"
 #include "tests/support/power_recorder.h"
 
 namespace {
@@ -49,8 +49,13 @@ TEST_F(SleepTest, WhatFellDueDuringTheSleepFiresOnceEachInOrderButNotTheCasual) 
     Running(At(2024, 5, 1, 22));
     EXPECT_EQ(casual, NextAlarm);
 
+    ClearTimerCalls();
     NoteSuspend();
     EXPECT_EQ(At(2024, 5, 1, 22), SuspendedAt);
+    // Nothing fires in the sleep; the re-check stands in for a resume that never comes.
+    static const TimerStep kSuspended[] = {
+        {TimerStop, TimerAlarm}, {TimerStart, TimerRecheck, kSuspendRecheckMilliseconds}, {TimerEnd}};
+    EXPECT_TRUE(TimerSequence(kSuspended));
     // The lid opens at noon: no timer ran meanwhile.
     platform::SetFakeNow(At(2024, 5, 2, 12));
     ResumeAfterSleep(false);
