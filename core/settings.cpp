@@ -62,7 +62,7 @@ SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecor
     // A time cut short would be some other moment altogether; a file that
     // ends inside it has no last alarm time.
     uint64_t last = 0;
-    if (length >= kSettingsFileSize)
+    if (length >= 16 + 8)  // the whole LastAlarmTime
         for (int i = 7; i >= 0; --i) last = (last << 8) | b[16 + i];
     settings.LastAlarmTime = last;
     settings.WakeForAlarms = b[24] != 0 ? 1 : 0;

@@ -14,6 +14,7 @@ bool Firing;
 bool AlarmTimerArmed;
 bool StartupCatchUp;
 AlarmTime CatchUpMoment;
+bool CatchUpAfterSleep;
 uint32_t NextAlarm;
 uint32_t LastFiredRecord;
 uint32_t FiredRecord;
@@ -44,6 +45,7 @@ void ResetProgramState() {
     AlarmTimerArmed = false;
     StartupCatchUp = false;
     CatchUpMoment = 0;
+    CatchUpAfterSleep = false;
     NextAlarm = 0;
     LastFiredRecord = 0;
     FiredRecord = 0;

@@ -60,6 +60,9 @@ extern bool StartupCatchUp;
 // This run's start: alarms due at or before it were missed while the program
 // was not running, and only those are the catch-up's (scheduler/catch_up.h).
 extern AlarmTime CatchUpMoment;
+// The catch-up is a resume's, not a start's: "Set on Boot" alarms, which are
+// re-based at each start, keep their times.
+extern bool CatchUpAfterSleep;
 extern uint32_t NextAlarm;
 // The alarm that fired last in this run (0 none): the scheduler looks for
 // alarms of the same time after it. Set when timer 1 fires an alarm

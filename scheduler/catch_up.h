@@ -12,6 +12,11 @@
 // Starts a catch-up of the alarms missed before `moment`: sets
 // StartupCatchUp and CatchUpMoment. The next recompute runs it.
 void BeginCatchUp(AlarmTime moment);
+// The same for the alarms that fell due while the machine slept, up to the
+// resume's `moment`; "Set on Boot" alarms are not re-based (no start).
+void BeginSleepCatchUp(AlarmTime moment);
+// Whether the running catch-up re-bases "Set on Boot" alarms.
+bool CatchUpRebasesBootAlarms();
 
 // True while a catch-up is still to run and `time` lies at or before its
 // moment: such an alarm belongs to the catch-up, which fires it.

@@ -138,7 +138,7 @@ void Advance(bool keepMissed) {
                     for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = AlarmTable.ReadNumber(r, Field::Sun + d) != 0;
                 }
                 AlarmTime next = 0;
-                if (NextOccurrence(rule, time, at, StartupCatchUp, next)) WriteAlarmTime(AlarmTable, r, next);
+                if (NextOccurrence(rule, time, at, CatchUpRebasesBootAlarms(), next)) WriteAlarmTime(AlarmTable, r, next);
             }
         }
         const uint32_t following = AlarmTable.NextLive(r);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/power.h"
 #include "platform/timers.h"
+#include "scheduler/catch_up.h"
 #include "scheduler/schedule.h"
 
 void NoteSuspend() {
@@ -23,6 +24,6 @@ void ResumeAfterSleep(bool automatic) {
     const uint64_t wake = platform::WakeTimerInstant();
     if (automatic && wake != 0 && platform::UniversalNow() + kWokenForAlarmSlack >= wake)
         WokenForAlarm = true;
-    BeginCatchUp(Now());
+    BeginSleepCatchUp(Now());
     if (!ListOpen && !Firing) RecomputeSchedule();
 }

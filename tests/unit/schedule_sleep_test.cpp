@@ -71,6 +71,23 @@ TEST_F(SleepTest, WhatFellDueDuringTheSleepFiresOnceEachInOrderButNotTheCasual) 
     EXPECT_EQ((std::vector<uint32_t>{once, repeat, later}), FiredRecords());
 }
 
+// A resume is no start: "Set on Boot" alarms are not re-based by it.
+TEST_F(SleepTest, ASetOnBootAlarmIsNotReBasedByAResume) {
+    Settings.LastAlarmTime = At(2024, 5, 1, 12);
+    Alarm boot = Once(At(2024, 5, 3, 9), "boot");
+    boot.mode = RepeatSetOnBoot;
+    boot.unit = UnitHours;
+    const uint32_t record = Add(boot);
+    Running(At(2024, 5, 1, 22));
+    NoteSuspend();
+    platform::SetFakeNow(At(2024, 5, 2, 12));
+    ResumeAfterSleep(false);
+    ASSERT_TRUE(RunFor(kSecond));
+    EXPECT_FALSE(StartupCatchUp);
+    EXPECT_EQ(At(2024, 5, 3, 9), TimeOf(record));
+    EXPECT_TRUE(FiredRecords().empty());
+}
+
 TEST_F(SleepTest, AResumeWithTheListWindowOpenLeavesTheRecomputeToItsClosing) {
     Settings.LastAlarmTime = At(2024, 5, 1, 12);
     const uint32_t once = Add(Once(At(2024, 5, 2, 7), "once"));
