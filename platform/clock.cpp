@@ -12,16 +12,6 @@ constexpr uint32_t kFirstYear = 1601;
 constexpr uint32_t kLastYear = 30827;  // the system's calendar ends there
 constexpr uint64_t kFirstUnconvertible = 0x8000000000000000ULL;
 
-bool IsLeapYear(uint32_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-uint32_t DaysInMonth(uint32_t year, uint32_t month) {
-    static const uint8_t days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && IsLeapYear(year)) return 29;
-    return days[month - 1];
-}
-
 // Whole days from 1 January 1601 to the given date. The year is counted
 // from March so that the leap day falls at the end of it.
 uint64_t DaysSince1601(uint32_t year, uint32_t month, uint32_t day) {
@@ -73,6 +63,17 @@ uint64_t FakeLocalToUniversal(uint64_t local) {
 }
 
 }  // namespace
+
+bool IsLeapYear(uint32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+uint32_t DaysInMonth(uint32_t year, uint32_t month) {
+    static const uint8_t days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    if (month == 2 && IsLeapYear(year)) return 29;
+    return days[month - 1];
+}
 
 bool IsRealCalendarTime(const CalendarTime& c) {
     if (c.Year < kFirstYear || c.Year > kLastYear) return false;

@@ -31,6 +31,11 @@ uint64_t UniversalNow();
 bool CalendarToTicks(const CalendarTime& calendar, uint64_t& ticks);
 bool TicksToCalendar(uint64_t ticks, CalendarTime& calendar);
 
+// The Gregorian calendar's leap years and month lengths (0 for a month
+// outside 1..12).
+bool IsLeapYear(uint32_t year);
+uint32_t DaysInMonth(uint32_t year, uint32_t month);
+
 // The exact proleptic Gregorian conversion of our own, built on every
 // platform so that the Win32 build can check it against the system's.
 bool IsRealCalendarTime(const CalendarTime& calendar);

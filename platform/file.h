@@ -15,6 +15,7 @@ enum class FileMode {
     ReadWriteShareRead,  // existing file, read/write, others may read
     CreateReplace,       // new file replacing any old one, read/write, unshared
     ReadOnlyExclusive,   // existing file, read only, unshared
+    ReadOnlyShared,      // existing file, read only, others may go on reading and writing
 };
 
 class File {

@@ -16,7 +16,8 @@ intptr_t Open(const char* path, FileMode mode) {
     switch (mode) {
     case FileMode::ReadWriteShareRead: flags |= O_RDWR; break;
     case FileMode::CreateReplace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case FileMode::ReadOnlyExclusive: flags |= O_RDONLY; break;
+    case FileMode::ReadOnlyExclusive:
+    case FileMode::ReadOnlyShared: flags |= O_RDONLY; break;
     }
     int fd;
     do {

@@ -37,6 +37,12 @@ intptr_t Open(const char* path, FileMode mode) {
         access = GENERIC_READ;
         disposition = OPEN_EXISTING;
         break;
+    case FileMode::ReadOnlyShared:
+        // Beside a running instance, which holds the database for writing.
+        access = GENERIC_READ;
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        disposition = OPEN_EXISTING;
+        break;
     }
     HANDLE h = CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return kNoHandle;

@@ -65,9 +65,11 @@ int RecordFile::FinishLayout() {
     return 1;
 }
 
-int RecordFile::OpenRecordFile(const char* path) {
+int RecordFile::OpenRecordFile(const char* path, bool readOnly) {
     CloseRecordFile();
-    if (!file_.Open(path, platform::FileMode::ReadWriteShareRead)) return 0;
+    const platform::FileMode mode =
+        readOnly ? platform::FileMode::ReadOnlyShared : platform::FileMode::ReadWriteShareRead;
+    if (!file_.Open(path, mode)) return 0;
     // A file that cannot be read whole is not opened: working on a partial
     // image would write over records that were never seen.
     if (!LoadImage()) {

@@ -74,7 +74,9 @@ public:
     int CreateRecordFile(const char* path, uint32_t fieldCount);
     int DefineField(uint32_t field, uint32_t typeCode);
     int FinishLayout();
-    int OpenRecordFile(const char* path);
+    // readOnly: beside a running instance that holds the file; every write
+    // is then refused by the system.
+    int OpenRecordFile(const char* path, bool readOnly = false);
     void CloseRecordFile();
     bool IsOpen() const;
 

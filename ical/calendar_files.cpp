@@ -1,0 +1,62 @@
+#include "ical/calendar_files.h"
+
+#include <string>
+
+#include "core/alarm_time.h"
+#include "ical/export.h"
+#include "ical/ics_calendar.h"
+#include "ical/import_plan.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+
+namespace ics {
+
+namespace {
+
+constexpr uint32_t kChunk = 1 << 20;
+
+ImportStatus ReadWhole(const char* path, std::string& bytes) {
+    platform::File file;
+    if (!file.Open(path, platform::FileMode::ReadOnlyShared)) return ImportStatus::CannotOpen;
+    const uint64_t size = file.Size();
+    if (size > kMaxCalendarBytes) return ImportStatus::TooLarge;
+    bytes.resize(static_cast<size_t>(size));
+    for (uint64_t done = 0; done < size;) {
+        const uint32_t want = static_cast<uint32_t>(size - done < kChunk ? size - done : kChunk);
+        if (file.ReadAt(done, &bytes[static_cast<size_t>(done)], want) != want) return ImportStatus::CannotOpen;
+        done += want;
+    }
+    return ImportStatus::Imported;
+}
+
+}  // namespace
+
+ImportResult ImportCalendarFile(const char* path) {
+    ImportResult result;
+    std::string bytes;
+    result.status = ReadWhole(path, bytes);
+    if (result.status != ImportStatus::Imported) return result;
+    CalendarDraft calendar;
+    switch (ParseCalendar(bytes.data(), bytes.size(), calendar)) {
+    case ParseResult::Calendar: break;
+    case ParseResult::NotCalendar: result.status = ImportStatus::NotCalendar; return result;
+    case ParseResult::Broken:
+    case ParseResult::TooDeep: result.status = ImportStatus::Broken; return result;
+    }
+    std::string().swap(bytes);  // the drafts hold what is needed
+    ImportPlan plan;
+    PlanImport(calendar, Now(), plan);
+    result.counts = AddPlannedAlarms(plan);
+    return result;
+}
+
+bool ExportCalendarFile(RecordFile& table, const char* path) {
+    std::string text;
+    ExportCalendar(table, platform::UniversalNow(), text);
+    platform::File file;
+    if (!file.Open(path, platform::FileMode::CreateReplace)) return false;
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    return file.WriteAt(0, text.data(), size) == size;
+}
+
+}  // namespace ics

@@ -1,0 +1,36 @@
+// Export to and import from .ics files: the whole of what the tray items,
+// the command-line switches and a file dropped on the list window do, less
+// their dialogs and messages.
+#pragma once
+#include <cstdint>
+
+#include "ical/add_alarms.h"
+#include "store/record_file.h"
+
+namespace ics {
+
+// A calendar larger than this is refused before it is read: a year of a busy
+// calendar is well under a megabyte, 100,000 events some 30 MB.
+constexpr uint64_t kMaxCalendarBytes = 64ULL * 1024 * 1024;
+
+enum class ImportStatus {
+    Imported,     // the counts tell
+    CannotOpen,   // the file could not be opened or read
+    TooLarge,     // beyond kMaxCalendarBytes
+    NotCalendar,  // not iCalendar at all
+    Broken,       // iCalendar that breaks its own rules: nothing was added
+};
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::CannotOpen;
+    ImportCounts counts;
+};
+
+// Reads and plans the whole file before adding anything to AlarmTable.
+ImportResult ImportCalendarFile(const char* path);
+
+// Writes every live alarm of table to path, replacing the file. False when
+// the file could not be written whole.
+bool ExportCalendarFile(RecordFile& table, const char* path);
+
+}  // namespace ics

@@ -1,0 +1,25 @@
+// The export: every live alarm (templates are not alarms) as one VEVENT of
+// an iCalendar stream.
+//
+//   UID, DTSTAMP, SUMMARY = Text, DTSTART as a floating local time (an alarm
+//   time is a wall-clock time wherever the user is, which is what floating
+//   means), RRULE from the repeat where it has one, a VALARM that reminds at
+//   the start, and X-VOKALARM- properties for the fields iCalendar has no
+//   word for (ical/vokalarm_fields.h).
+//
+// UTF-8, TEXT escaped, lines folded at 75 octets, CRLF line ends.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "store/record_file.h"
+
+namespace ics {
+
+constexpr const char* kProductId = "-//VokAlarm//VokAlarm 1.22//EN";
+
+// stampUtc: the universal time of the export, for DTSTAMP. Returns the
+// number of alarms written.
+uint32_t ExportCalendar(RecordFile& table, uint64_t stampUtc, std::string& out);
+
+}  // namespace ics

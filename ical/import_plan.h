@@ -1,0 +1,53 @@
+// What a calendar becomes: one planned alarm per event that is still to
+// come, worked out whole before anything is added to the database.
+//
+// An event's alarm time is DTSTART on the local wall clock (a floating time
+// as it is, a UTC time through the system's zone, a zoned time through its
+// VTIMEZONE), moved by the first VALARM's relative TRIGGER. A date without a
+// time is taken at 09:00; with a trigger, the trigger counts from the start
+// of the day, as calendar programs count it ("-PT15H": 09:00 the day
+// before). The rule becomes "Repeat Every" or "Selected Days" where the
+// program can say it; any other rule gives its next occurrence as a one-off
+// ("Just Once"). X-VOKALARM- properties, where they agree with the event,
+// restore the record's own fields. Skipped: events that are past and do not
+// repeat, cancelled ones, and ones that cannot be read.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/alarm_time.h"
+#include "ical/ics_calendar.h"
+
+namespace ics {
+
+// The cap on the work of recurrence walks for one import, and for one event.
+constexpr uint64_t kImportWork = 10000000;
+constexpr uint64_t kEventWork = 500000;
+
+struct ImportedAlarm {
+    AlarmTime Time = 0;
+    uint32_t RepeatMode = 0;
+    uint32_t Enabled = 1;
+    uint32_t RepeatCount = 10;  // the editor's defaults
+    uint32_t RepeatUnit = 0;
+    uint32_t Days[7] = {};
+    std::string Text;
+    std::string FilePath;
+    std::string Parameters;
+    uint32_t Action = 6;  // "Window Only": a calendar's reminder is a notice
+    uint32_t Flags = 0;
+    uint32_t RepeatSound = 1;
+    uint32_t CutOffWarn = 10;
+    bool OneOff = false;  // its rule could not be said: its next occurrence only
+};
+
+struct ImportPlan {
+    std::vector<ImportedAlarm> alarms;
+    uint32_t skipped = 0;
+};
+
+// now: the local wall clock's now.
+void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan);
+
+}  // namespace ics

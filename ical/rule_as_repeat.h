@@ -1,0 +1,43 @@
+// Which recurrence rules the program's own repeat modes can say, both ways:
+// "Repeat Every" n units is FREQ=SECONDLY..YEARLY;INTERVAL=n, "Selected
+// Days" is FREQ=WEEKLY;BYDAY=... with interval 1. The program's month and
+// year steps leave out the months and years that lack the day, as RFC 5545
+// does, so 31 January monthly and 29 February yearly mean the same on both
+// sides.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ical/recurrence.h"
+#include "platform/calendar.h"
+
+namespace ics {
+
+// The repeat fields of an alarm record.
+struct Repeat {
+    uint32_t mode = 0;   // RepeatMode
+    uint32_t count = 0;  // RepeatCount
+    uint32_t unit = 0;   // RepeatUnit
+    bool days[7] = {};   // Sun..Sat, for "Selected Days"
+};
+
+enum RepeatModes : uint32_t {
+    JustOnce = 0,
+    DeleteAfter = 1,
+    RepeatEvery = 2,
+    SetOnBoot = 3,
+    SelectedDays = 4,
+};
+
+// The rule as "Repeat Every" or "Selected Days"; false for a rule that ends
+// (COUNT, UNTIL) or that picks days or times the repeat cannot (BYSETPOS,
+// BYMONTHDAY other than DTSTART's own day, ...). Parts that only restate
+// DTSTART (Outlook's FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=15) are no obstacle.
+bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat& repeat);
+
+// The RRULE value of a repeat, empty when it has none: "Just Once", "Delete
+// After" and "Set on Boot", "Selected Days" with no day ticked, and units
+// the program does not know.
+std::string RepeatAsRule(uint32_t mode, uint32_t count, uint32_t unit, const uint32_t (&days)[7]);
+
+}  // namespace ics

@@ -1,0 +1,122 @@
+#include "ical/time_zone.h"
+
+#include <algorithm>
+
+#include "ical/ics_text.h"
+#include "ical/ics_time.h"
+#include "platform/clock.h"
+
+namespace ics {
+
+namespace {
+
+uint64_t ZoneEnd() {
+    CalendarTime c;
+    c.Year = kZoneLastYear;
+    c.Month = 12;
+    c.Day = 31;
+    uint64_t ticks = 0;
+    platform::PortableCalendarToTicks(c, ticks);
+    return ticks + kTicksPerDay - 1;
+}
+
+// Observance starts are often written as 1601-01-01 or earlier (16010101T020000,
+// 00010101T000000): before the first onset nothing matters, so an early
+// year is read as 1601.
+bool ReadStart(const Property& start, uint64_t& wall) {
+    std::string value = start.value;
+    if (value.size() >= 4 && value.compare(0, 4, "1601") < 0) value.replace(0, 8, "16010101");
+    IcsTime time;
+    if (!ParseDateTime(value, "", time) || time.form == TimeForm::Utc) return false;
+    wall = time.ticks;
+    return true;
+}
+
+}  // namespace
+
+uint64_t Shift(uint64_t ticks, int64_t offset) {
+    if (offset < 0) {
+        const uint64_t back = static_cast<uint64_t>(-offset);
+        return ticks < back ? 0 : ticks - back;
+    }
+    const uint64_t ahead = static_cast<uint64_t>(offset);
+    return ticks > ~0ULL - ahead ? ~0ULL : ticks + ahead;
+}
+
+void ZoneRules::AddOnset(uint64_t wall, int64_t before, int64_t after) {
+    if (byUtc_.size() >= kMaxOnsets) return;
+    Onset onset;
+    onset.wall = wall;
+    onset.utc = Shift(wall, -before);
+    onset.before = before;
+    onset.after = after;
+    byUtc_.push_back(onset);
+}
+
+bool ZoneRules::AddObservance(const ObservanceDraft& o, WorkBudget& budget) {
+    int64_t before = 0, after = 0;
+    uint64_t start = 0;
+    if (!ParseUtcOffset(o.offsetFrom, before) || !ParseUtcOffset(o.offsetTo, after) || !ReadStart(o.start, start))
+        return false;
+    const uint64_t end = ZoneEnd();
+    if (o.rules.empty()) {
+        AddOnset(start, before, after);
+    } else {
+        RecurrenceRule rule;
+        if (!ParseRecurrenceRule(o.rules.front(), rule)) return false;
+        uint64_t until = end;
+        IcsTime limit;
+        if (rule.hasUntil && ParseDateTime(rule.until, "", limit)) {
+            // UNTIL is universal time here; the onsets are on the clock before them.
+            const uint64_t wall = limit.form == TimeForm::Utc ? Shift(limit.ticks, before) : limit.ticks;
+            until = std::min(until, limit.form == TimeForm::Date ? wall + kTicksPerDay - 1 : wall);
+        }
+        RecurrenceWalk walk(rule, start, until, budget);
+        uint64_t onset = 0;
+        while (byUtc_.size() < kMaxOnsets && walk.Next(onset)) AddOnset(onset, before, after);
+    }
+    for (const Property& dates : o.dates) {
+        for (const std::string& one : SplitCommas(dates.value, kMaxOnsets)) {
+            Property single;
+            single.value = one;
+            uint64_t wall = 0;
+            if (ReadStart(single, wall) && wall <= end) AddOnset(wall, before, after);
+        }
+    }
+    return true;
+}
+
+bool ZoneRules::Build(const ZoneDraft& draft, WorkBudget& budget) {
+    byUtc_.clear();
+    byWall_.clear();
+    if (draft.unusable) return false;
+    for (const ObservanceDraft& o : draft.observances)
+        if (!AddObservance(o, budget)) return false;
+    if (byUtc_.empty()) return false;
+    std::sort(byUtc_.begin(), byUtc_.end(), [](const Onset& a, const Onset& b) { return a.utc < b.utc; });
+    byWall_ = byUtc_;
+    std::sort(byWall_.begin(), byWall_.end(), [](const Onset& a, const Onset& b) { return a.wall < b.wall; });
+    return true;
+}
+
+uint64_t ZoneRules::WallToUtc(uint64_t wall) const {
+    if (byWall_.empty()) return wall;
+    auto it = std::upper_bound(byWall_.begin(), byWall_.end(), wall,
+                               [](uint64_t w, const Onset& o) { return w < o.wall; });
+    if (it == byWall_.begin()) return Shift(wall, -byUtc_.front().before);
+    const Onset& onset = *(it - 1);
+    // In the gap a change forward leaves, the time is read on the clock before it.
+    const bool inGap = onset.after > onset.before &&
+                       wall < Shift(onset.wall, onset.after - onset.before);
+    return Shift(wall, -(inGap ? onset.before : onset.after));
+}
+
+uint64_t ZoneRules::UtcToWall(uint64_t utc) const {
+    if (byUtc_.empty()) return utc;
+    auto it = std::upper_bound(byUtc_.begin(), byUtc_.end(), utc,
+                               [](uint64_t u, const Onset& o) { return u < o.utc; });
+    if (it == byUtc_.begin()) return Shift(utc, byUtc_.front().before);
+    return Shift(utc, (it - 1)->after);
+}
+
+}  // namespace ics

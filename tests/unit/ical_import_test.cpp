@@ -1,0 +1,280 @@
+// What events become, read in London (2031: BST from 30 March to 26
+// October) from files written in other zones: floating, UTC and zoned
+// times, all-day events, triggers, rules the program can say and rules it
+// cannot, and what is skipped. Each case runs with a fake London and, where
+// the system's zone is London's, with the system's own conversions
+// (natively TZ is set here; under Wine run with TZ=Europe/London).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ical/ics_calendar.h"
+#include "ical/import_plan.h"
+#include "ical_fixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace icaltest;
+
+enum class Zone { Fake, System };
+
+const char* const kNewYorkZone =
+    "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\n"
+    "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nDTSTART:19700308T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nDTSTART:19701101T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+struct Expected {
+    Expected(std::string t, uint32_t m = 0, bool o = false, uint32_t c = 10, uint32_t u = 0, std::string d = "")
+        : time(std::move(t)), mode(m), oneOff(o), count(c), unit(u), days(std::move(d)) {}
+    std::string time;  // local, as Show writes it
+    uint32_t mode;
+    bool oneOff;
+    uint32_t count, unit;
+    std::string days;  // ticked days as "SMTWTFS" letters, '-' for the others
+};
+
+class IcalImport : public ::testing::TestWithParam<Zone> {
+protected:
+    void SetUp() override {
+#ifndef _WIN32
+        const char* tz = std::getenv("TZ");
+        savedTz_ = tz ? tz : "";
+        hadTz_ = tz != nullptr;
+        setenv("TZ", "Europe/London", 1);
+        tzset();
+#endif
+        platform::FakeZone zone;
+        if (GetParam() == Zone::System) {
+            zone.system = true;
+            uint64_t summer = 0;
+            if (!platform::os::UniversalToLocal(At(2031, 7, 1, 12), summer) || summer != At(2031, 7, 1, 13))
+                GTEST_SKIP() << "the system's time zone is not Europe/London";
+        } else {
+            zone.offsetBefore = 0;
+            zone.offsetAfter = int64_t(kHour);
+            zone.changeAt = At(2031, 3, 30, 1);
+            zone.changeBackAt = At(2031, 10, 26, 1);
+        }
+        platform::SetFakeZone(zone);
+        now_ = At(2031, 1, 1, 12);
+        platform::SetFakeNow(now_);
+    }
+    void TearDown() override {
+        platform::ClearFakeClock();
+#ifndef _WIN32
+        if (hadTz_)
+            setenv("TZ", savedTz_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+#endif
+    }
+
+    ics::ImportPlan Plan(const std::string& body) {
+        const std::string text = Calendar(body);
+        ics::CalendarDraft calendar;
+        EXPECT_EQ(ics::ParseResult::Calendar, ics::ParseCalendar(text.data(), text.size(), calendar));
+        ics::ImportPlan plan;
+        ics::PlanImport(calendar, now_, plan);
+        return plan;
+    }
+
+    static std::string Days(const uint32_t (&days)[7]) {
+        std::string s;
+        for (uint32_t d = 0; d < 7; ++d) s += days[d] ? "SMTWTFS"[d] : '-';
+        return s;
+    }
+
+    void ExpectAlarm(const std::string& what, const std::string& event, const Expected& e) {
+        // Every file of these cases defines New York; most events do not use it.
+        const ics::ImportPlan plan = Plan(std::string(kNewYorkZone) + "BEGIN:VEVENT\r\n" + event + "END:VEVENT\r\n");
+        ASSERT_EQ(1u, plan.alarms.size()) << what;
+        const ics::ImportedAlarm& a = plan.alarms[0];
+        EXPECT_EQ(e.time, Show(a.Time)) << what;
+        EXPECT_EQ(e.mode, a.RepeatMode) << what;
+        EXPECT_EQ(e.oneOff, a.OneOff) << what;
+        if (e.mode == 2) {
+            EXPECT_EQ(e.count, a.RepeatCount) << what;
+            EXPECT_EQ(e.unit, a.RepeatUnit) << what;
+        }
+        EXPECT_EQ(e.days.empty() ? "-------" : e.days, Days(a.Days)) << what;
+    }
+
+    AlarmTime now_ = 0;
+    std::string savedTz_;
+    bool hadTz_ = false;
+};
+
+TEST_P(IcalImport, TimesComeToTheLocalClock) {
+    const struct {
+        const char* what;
+        std::string event;
+        Expected expected;
+    } cases[] = {
+        {"floating, as it is", "DTSTART:20310115T093000\r\n", {"2031-01-15 09:30:00"}},
+        {"UTC in winter", "DTSTART:20310115T093000Z\r\n", {"2031-01-15 09:30:00"}},
+        {"UTC in summer", "DTSTART:20310615T093000Z\r\n", {"2031-06-15 10:30:00"}},
+        {"New York in winter", "DTSTART;TZID=America/New_York:20310115T090000\r\n",
+         {"2031-01-15 14:00:00"}},
+        // New York has gone to summer time (9 March), London not yet (30 March).
+        {"New York in March", "DTSTART;TZID=America/New_York:20310317T090000\r\n",
+         {"2031-03-17 13:00:00"}},
+        {"a TZID the file does not define, as floating", "DTSTART;TZID=Mars/Olympus:20310115T090000\r\n",
+         {"2031-01-15 09:00:00"}},
+        {"a TZID named UTC", "DTSTART;TZID=UTC:20310615T090000\r\n", {"2031-06-15 10:00:00"}},
+        {"all day, at 09:00", "DTSTART;VALUE=DATE:20310704\r\nDTEND;VALUE=DATE:20310705\r\n",
+         {"2031-07-04 09:00:00"}},
+        {"trigger 15 minutes before",
+         "DTSTART:20310115T093000\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n",
+         {"2031-01-15 09:15:00"}},
+        {"Google's trigger form",
+         "DTSTART:20310115T093000\r\nBEGIN:VALARM\r\nTRIGGER:-P0DT0H10M0S\r\nEND:VALARM\r\n",
+         {"2031-01-15 09:20:00"}},
+        {"trigger after the end", "DTSTART:20310115T093000\r\nDTEND:20310115T103000\r\n"
+                                  "BEGIN:VALARM\r\nTRIGGER;RELATED=END:PT5M\r\nEND:VALARM\r\n",
+         {"2031-01-15 10:35:00"}},
+        {"an absolute trigger is no shift",
+         "DTSTART:20310115T093000\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:20310115T080000Z\r\nEND:VALARM\r\n",
+         {"2031-01-15 09:30:00"}},
+        // A calendar counts an all-day event's trigger from midnight.
+        {"all day, 9 in the morning the day before",
+         "DTSTART;VALUE=DATE:20310320\r\nBEGIN:VALARM\r\nTRIGGER:-PT15H\r\nEND:VALARM\r\n",
+         {"2031-03-19 09:00:00"}},
+    };
+    for (const auto& c : cases) ExpectAlarm(c.what, c.event, c.expected);
+}
+
+TEST_P(IcalImport, RulesTheProgramCanSayBecomeRepeats) {
+    const struct {
+        const char* what;
+        std::string event;
+        Expected expected;
+    } cases[] = {
+        {"every 15 minutes", "DTSTART:20310201T080000\r\nRRULE:FREQ=MINUTELY;INTERVAL=15\r\n",
+         {"2031-02-01 08:00:00", 2, false, 15, 1}},
+        {"yearly, Outlook's form", "DTSTART:20310315T090000\r\nRRULE:FREQ=YEARLY;BYMONTHDAY=15;BYMONTH=3\r\n",
+         {"2031-03-15 09:00:00", 2, false, 1, 6}},
+        {"monthly on its own day", "DTSTART:20310131T070000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\n",
+         {"2031-01-31 07:00:00", 2, false, 1, 5}},
+        {"every 2 weeks on its own day", "DTSTART:20310106T070000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO\r\n",
+         {"2031-01-06 07:00:00", 2, false, 2, 4}},
+        {"work days", "DTSTART:20310106T070000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n",
+         {"2031-01-06 07:00:00", 4, false, 10, 0, "-MTWTF-"}},
+        // Started years ago: the next one to come, and the series from it.
+        {"daily since 2020", "DTSTART:20200601T063000\r\nRRULE:FREQ=DAILY\r\n",
+         {"2031-01-02 06:30:00", 2, false, 1, 3}},
+        {"an old EXDATE does not spoil the series",
+         "DTSTART:20200601T063000\r\nRRULE:FREQ=DAILY\r\nEXDATE:20200603T063000\r\n",
+         {"2031-01-02 06:30:00", 2, false, 1, 3}},
+        // What is left out lies before the next one: from there on it is daily.
+        {"the next ones left out", "DTSTART:20301201T180000\r\nRRULE:FREQ=DAILY\r\n"
+                                   "EXDATE:20310101T180000,20310102T180000\r\n",
+         {"2031-01-03 18:00:00", 2, false, 1, 3}},
+        // 23:30 in New York is 04:30 in London the next day: Monday and
+        // Wednesday there are Tuesday and Thursday here.
+        {"days that move with the zone",
+         "DTSTART;TZID=America/New_York:20310106T233000\r\n"
+                                     "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n",
+         {"2031-01-07 04:30:00", 4, false, 10, 0, "--T-T--"}},
+        {"days that move with the trigger",
+         "DTSTART:20310106T060000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,FR\r\n"
+         "BEGIN:VALARM\r\nTRIGGER:-PT8H\r\nEND:VALARM\r\n",
+         {"2031-01-05 22:00:00", 4, false, 10, 0, "S---T--"}},
+    };
+    for (const auto& c : cases) ExpectAlarm(c.what, c.event, c.expected);
+}
+
+TEST_P(IcalImport, OtherRulesGiveTheirNextOccurrenceAsAOneOff) {
+    const struct {
+        const char* what;
+        std::string event;
+        Expected expected;
+    } cases[] = {
+        {"COUNT", "DTSTART:20301230T100000\r\nRRULE:FREQ=DAILY;COUNT=10\r\n", {"2031-01-02 10:00:00", 0, true}},
+        {"UNTIL", "DTSTART:20301201T180000\r\nRRULE:FREQ=WEEKLY;UNTIL=20310301T000000Z\r\n",
+         {"2031-01-05 18:00:00", 0, true}},
+        {"second Tuesday", "DTSTART:20301210T180000\r\nRRULE:FREQ=MONTHLY;BYDAY=2TU\r\n",
+         {"2031-01-14 18:00:00", 0, true}},
+        {"last work day", "DTSTART:20301231T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n",
+         {"2031-01-31 17:00:00", 0, true}},
+        {"an EXDATE still to come", "DTSTART:20310101T180000\r\nRRULE:FREQ=DAILY\r\nEXDATE:20310105T180000\r\n",
+         {"2031-01-01 18:00:00", 0, true}},
+        {"an RDATE on its own", "DTSTART:20300101T090000\r\nRDATE:20290101T090000,20310210T090000\r\n",
+         {"2031-02-10 09:00:00", 0, true}},
+    };
+    for (const auto& c : cases) ExpectAlarm(c.what, c.event, c.expected);
+}
+
+TEST_P(IcalImport, SkipsWhatIsPastCancelledOrUnreadable) {
+    const char* const skipped[] = {
+        "DTSTART:20301231T120000\r\nSUMMARY:past\r\n",
+        "DTSTART:20290101T090000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n",        // a series that ended
+        "DTSTART:20310201T090000\r\nSTATUS:CANCELLED\r\n",
+        "SUMMARY:no start\r\n",
+        "DTSTART:20310230T090000\r\n",                                     // 30 February
+        "DTSTART:20310201T090000\r\nRRULE:FREQ=SOMETIMES\r\n",
+        "DTSTART:20310201T090000\r\nRRULE:FREQ=DAILY\r\nRRULE:FREQ=WEEKLY\r\n",
+        "DTSTART:20300201T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n",  // never again
+        "DTSTART;TZID=Broken:20310201T090000\r\n",
+    };
+    std::string body = "BEGIN:VTIMEZONE\r\nTZID:Broken\r\nBEGIN:STANDARD\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    for (const char* event : skipped) body += std::string("BEGIN:VEVENT\r\n") + event + "END:VEVENT\r\n";
+    const ics::ImportPlan plan = Plan(body);
+    EXPECT_EQ(0u, plan.alarms.size());
+    EXPECT_EQ(sizeof skipped / sizeof skipped[0], plan.skipped);
+}
+
+TEST_P(IcalImport, AMovedInstanceLeavesItsSeries) {
+    // Google and Outlook write a changed occurrence as an event of its own
+    // with the series' UID and RECURRENCE-ID.
+    const ics::ImportPlan plan = Plan(
+        "BEGIN:VEVENT\r\nUID:s@x\r\nDTSTART:20301201T180000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:s@x\r\nRECURRENCE-ID:20310102T180000\r\nDTSTART:20310102T200000\r\n"
+        "SUMMARY:Moved\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(2u, plan.alarms.size());
+    EXPECT_EQ("Series", plan.alarms[0].Text);
+    EXPECT_TRUE(plan.alarms[0].OneOff);  // the series has a hole to come
+    EXPECT_EQ("2031-01-01 18:00:00", Show(plan.alarms[0].Time));
+    EXPECT_EQ("Moved", plan.alarms[1].Text);
+    EXPECT_EQ("2031-01-02 20:00:00", Show(plan.alarms[1].Time));
+}
+
+TEST_P(IcalImport, CalendarRemindersBecomeNoticesOrSounds) {
+    const ics::ImportPlan plan = Plan(
+        "BEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nSUMMARY:Lunch\\, with Jo\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nSUMMARY:Chord\r\n"
+        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT1M\r\nEND:VALARM\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(2u, plan.alarms.size());
+    EXPECT_EQ("Lunch, with Jo", plan.alarms[0].Text);
+    EXPECT_EQ(6u, plan.alarms[0].Action);  // "Window Only"
+    EXPECT_EQ(1u, plan.alarms[0].Enabled);
+    EXPECT_EQ(5u, plan.alarms[1].Action);  // "Default Sound"
+}
+
+TEST_P(IcalImport, AHundredThousandEventsArePlannedAndHostileRulesStayBounded) {
+    std::string body;
+    for (int i = 0; i < 100000; ++i)
+        body += "BEGIN:VEVENT\r\nDTSTART:20300201T090000\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n"
+                "END:VEVENT\r\n";
+    body += "BEGIN:VEVENT\r\nDTSTART:20310301T090000\r\nSUMMARY:after them\r\nEND:VEVENT\r\n";
+    const ics::ImportPlan plan = Plan(body);
+    // The rules that never come again run out of work and are skipped; the
+    // single event after them is still read.
+    ASSERT_EQ(1u, plan.alarms.size());
+    EXPECT_EQ("after them", plan.alarms[0].Text);
+    EXPECT_EQ(100000u, plan.skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, IcalImport, ::testing::Values(Zone::Fake, Zone::System),
+                         [](const ::testing::TestParamInfo<Zone>& info) {
+                             return info.param == Zone::Fake ? "Fake" : "System";
+                         });
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The export and the import over real alarm databases: an export imported
+// into an empty database gives the same records field for field, the export
+// is well-formed iCalendar, and the import adds nothing twice, nothing from a
+// file that breaks, nothing from a file too large, and stops when full.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "ical/calendar_files.h"
+#include "ical/export.h"
+#include "ical/ics_text.h"
+#include "ical_fixture.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "store/alarm_table.h"
+
+namespace {
+
+using namespace icaltest;
+
+struct Record {
+    uint32_t mode, enabled, count, unit, action, flags, sound, cutOff;
+    const char* days;  // "SMTWTFS" with '-' for unticked; other digits stand for themselves
+    uint64_t time;
+    const char* text;
+    const char* file;
+    const char* parameters;
+};
+
+class IcalRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        // Floating times need no zone; a fixed now keeps "past" fixed.
+        platform::SetFakeUniversalOffset(0);
+        now_ = At(2031, 1, 1, 12);
+        platform::SetFakeNow(now_);
+        const std::string folder = testing::TempDir();
+        const std::string tag = testing::UnitTest::GetInstance()->current_test_info()->name();
+        source_ = folder + "ical_source_" + tag + ".dat";
+        target_ = folder + "ical_target_" + tag + ".dat";
+        ics_ = folder + "ical_" + tag + ".ics";
+        for (const std::string& f : {source_, target_, ics_}) platform::DeleteFileAt(f.c_str());
+        ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
+    }
+    void TearDown() override {
+        AlarmTable.CloseRecordFile();
+        for (const std::string& f : {source_, target_, ics_}) platform::DeleteFileAt(f.c_str());
+        platform::ClearFakeClock();
+        ResetProgramState();
+    }
+
+    static void Put(RecordFile& table, uint32_t r, const Record& a) {
+        table.WriteNumber(r, Field::RepeatMode, a.mode);
+        table.WriteNumber(r, Field::Enabled, a.enabled);
+        table.WriteNumber(r, Field::RepeatCount, a.count);
+        table.WriteNumber(r, Field::RepeatUnit, a.unit);
+        table.WriteNumber(r, Field::Action, a.action);
+        table.WriteNumber(r, Field::Flags, a.flags);
+        table.WriteNumber(r, Field::RepeatSound, a.sound);
+        table.WriteNumber(r, Field::CutOffWarn, a.cutOff);
+        for (uint32_t d = 0; d < 7; ++d) {
+            const char c = a.days[d];
+            table.WriteNumber(r, Field::Sun + d, c == '-' ? 0 : (c >= '0' && c <= '9') ? uint32_t(c - '0') : 1);
+        }
+        table.WriteText(r, Field::Text, a.text);
+        table.WriteText(r, Field::FilePath, a.file);
+        table.WriteText(r, Field::Parameters, a.parameters);
+        WriteAlarmTime(table, r, a.time);
+    }
+
+    // Every field of every live record after the first (the new database's
+    // blank alarm), as text.
+    static std::vector<std::string> Dump(RecordFile& table) {
+        std::vector<std::string> rows;
+        for (uint32_t r = table.NextLive(table.FirstLive()); r != 0;) {
+            std::string row;
+            for (uint32_t f = 1; f <= kAlarmFieldCount; ++f) {
+                const bool text = f == Field::Text || f == Field::FilePath || f == Field::Parameters;
+                row += text ? std::string("\"") + table.ReadText(r, f) + "\" " : std::to_string(table.ReadNumber(r, f)) + " ";
+            }
+            rows.push_back(row);
+            const uint32_t next = table.NextLive(r);
+            if (next <= r) break;
+            r = next;
+        }
+        return rows;
+    }
+
+    std::string ExportOf(const std::vector<Record>& records) {
+        RecordFile table;
+        EXPECT_NE(0, OpenAlarmTable(table, source_.c_str()));
+        for (const Record& a : records) Put(table, table.AddRecord(), a);
+        dumped_ = Dump(table);
+        EXPECT_TRUE(ics::ExportCalendarFile(table, ics_.c_str()));
+        std::string text;
+        ics::ExportCalendar(table, At(2031, 1, 1, 12), text);
+        return text;
+    }
+
+    void WriteFile(const std::string& text) {
+        platform::File file;
+        ASSERT_TRUE(file.Open(ics_.c_str(), platform::FileMode::CreateReplace));
+        ASSERT_EQ(text.size(), file.WriteAt(0, text.data(), static_cast<uint32_t>(text.size())));
+    }
+
+    AlarmTime now_ = 0;
+    std::string source_, target_, ics_;
+    std::vector<std::string> dumped_;
+};
+
+const uint64_t kSoon = At(2031, 2, 3, 7, 30, 15) + 1234567;  // ticks below the second too
+
+// Every repeat mode, every unit, every action, both flags, odd texts, and
+// values only a damaged file holds.
+const std::vector<Record> kEveryKind = {
+    {0, 1, 10, 0, 0, 0, 1, 10, "-------", kSoon, "Just once", "C:\\Sounds\\bell, loud; long.wav", ""},
+    {1, 1, 10, 0, 1, 1, 0, 0, "-------", kSoon + kDay, "Delete after", "C:\\Sounds\\", ""},
+    {2, 1, 30, 0, 2, 2, 1, 5, "-------", kSoon, "Every 30 seconds", "", ""},
+    {2, 1, 15, 1, 3, 3, 1, 30, "-------", kSoon, "Every 15 minutes", "C:\\Tools\\app.exe", "/x \"a b\""},
+    {2, 0, 2, 2, 4, 0, 1, 10, "-------", kSoon, "Every 2 hours, off", "C:\\Docs\\", "-p"},
+    {2, 1, 1, 3, 5, 0, 1, 10, "-------", kSoon, "Daily", "", ""},
+    {2, 1, 2, 4, 6, 0, 1, 0, "-------", kSoon, "Fortnightly", "", ""},
+    {2, 1, 1, 5, 7, 0, 1, 10, "-------", At(2031, 1, 31, 8), "Monthly on the 31st", "C:\\Pictures\\", ""},
+    {2, 1, 1, 6, 8, 0, 1, 30, "-------", At(2032, 2, 29, 8), "Yearly on 29 February", "", ""},
+    {3, 1, 10, 1, 9, 0, 1, 60, "-------", kSoon, "Set on boot", "", ""},
+    {3, 1, 5, 2, 10, 0, 0, 0, "-------", At(2030, 6, 1), "Set on boot, past", "", ""},
+    {4, 1, 10, 0, 11, 0, 1, 10, "-MTWTF-", kSoon, "Work days", "", ""},
+    {4, 1, 10, 0, 6, 0, 1, 10, "-------", kSoon, "Selected days, none", "", ""},
+    {4, 1, 10, 0, 6, 0, 1, 10, "2-----3", kSoon, "Damaged day values", "", ""},
+    {0, 1, 10, 0, 6, 4, 1, 10, "-------", kSoon, "Caf\xE9 \x80 5 \x93quoted\x94", "", ""},
+    {7, 3, 0, 9, 15, 255, 2, 4000000000u, "-------", kSoon, "Damaged mode, action, unit", "", ""},
+    {0, 1, 10, 0, 6, 0, 1, 10, "-------", kSoon, "", "", ""},
+};
+
+TEST_F(IcalRoundTrip, AnExportImportedGivesTheSameRecords) {
+    ExportOf(kEveryKind);
+    const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
+    ASSERT_EQ(ics::ImportStatus::Imported, result.status);
+    EXPECT_EQ(kEveryKind.size(), result.counts.imported);
+    EXPECT_EQ(0u, result.counts.oneOff);
+    EXPECT_EQ(1u, result.counts.skipped);  // the new database's blank alarm of 1601
+    EXPECT_EQ(dumped_, Dump(AlarmTable));
+}
+
+TEST_F(IcalRoundTrip, TheExportIsWellFormed) {
+    const std::string text = ExportOf(kEveryKind);
+    ASSERT_EQ(0u, text.find("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:"));
+    EXPECT_TRUE(ics::IsValidUtf8(text.data(), text.size()));
+    size_t lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines) {
+        const size_t end = text.find("\r\n", start);
+        ASSERT_NE(std::string::npos, end);
+        EXPECT_LE(end - start, 75u) << text.substr(start, end - start);
+        EXPECT_EQ(std::string::npos, text.substr(start, end - start).find('\n'));
+        start = end + 2;
+    }
+    EXPECT_GT(lines, 100u);
+    const char* expected[] = {
+        "DTSTART:20310203T073015\r\n",
+        "RRULE:FREQ=SECONDLY;INTERVAL=30\r\n",
+        "RRULE:FREQ=MINUTELY;INTERVAL=15\r\n",
+        "RRULE:FREQ=HOURLY;INTERVAL=2\r\n",
+        "RRULE:FREQ=DAILY;INTERVAL=1\r\n",
+        "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n",
+        "RRULE:FREQ=MONTHLY;INTERVAL=1\r\n",
+        "RRULE:FREQ=YEARLY;INTERVAL=1\r\n",
+        "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n",
+        "RRULE:FREQ=WEEKLY;BYDAY=SU,SA\r\n",
+        "SUMMARY:Caf\xC3\xA9 \xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D\r\n",
+        "SUMMARY:Every 2 hours\\, off\r\n",
+        "X-VOKALARM-FILE:C:\\\\Sounds\\\\bell\\, loud\\; long.wav\r\n",
+        "X-VOKALARM-DAYS:2 0 0 0 0 0 3\r\n",
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT0S\r\nDESCRIPTION:Just once\r\nEND:VALARM\r\n",
+        "DTSTAMP:20310101T120000Z\r\n",
+    };
+    for (const char* line : expected) EXPECT_NE(std::string::npos, text.find(line)) << line;
+    // Set on Boot, Just Once, Delete After, and Selected Days with no day
+    // ticked say no rule: 17 alarms, 9 rules.
+    size_t rules = 0;
+    for (size_t at = 0; (at = text.find("\r\nRRULE:", at)) != std::string::npos; ++at) ++rules;
+    EXPECT_EQ(9u, rules);
+}
+
+TEST_F(IcalRoundTrip, ImportingTheSameFileTwiceAddsNothing) {
+    WriteFile(Calendar(Lines({"BEGIN:VEVENT", "DTSTART:20310201T090000", "SUMMARY:Dentist", "END:VEVENT",
+                              "BEGIN:VEVENT", "DTSTART:20300201T090000", "RRULE:FREQ=DAILY", "SUMMARY:Pills",
+                              "END:VEVENT", "BEGIN:VEVENT", "DTSTART:20310201T090000", "SUMMARY:Dentist",
+                              "END:VEVENT"})));
+    const uint32_t before = AlarmTable.LiveCount();
+    ics::ImportResult first = ics::ImportCalendarFile(ics_.c_str());
+    EXPECT_EQ(2u, first.counts.imported);
+    EXPECT_EQ(1u, first.counts.skipped);  // the second dentist: the same alarm
+    ics::ImportResult second = ics::ImportCalendarFile(ics_.c_str());
+    EXPECT_EQ(0u, second.counts.imported);
+    EXPECT_EQ(3u, second.counts.skipped);
+    EXPECT_EQ(before + 2, AlarmTable.LiveCount());
+}
+
+TEST_F(IcalRoundTrip, AFileThatBreaksAddsNothing) {
+    const uint32_t before = AlarmTable.LiveCount();
+    const struct {
+        std::string text;
+        ics::ImportStatus status;
+    } cases[] = {
+        // Good events first; the break comes at the end.
+        {"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nEND:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nDTSTART:20310202T090000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n",
+         ics::ImportStatus::Broken},
+        {"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nEND:VEVENT\r\n",
+         ics::ImportStatus::Broken},
+        {"Subject,Start Date,Start Time\r\nDentist,02/01/2031,09:00\r\n", ics::ImportStatus::NotCalendar},
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.text);
+        EXPECT_EQ(c.status, ics::ImportCalendarFile(ics_.c_str()).status);
+    }
+    EXPECT_EQ(ics::ImportStatus::CannotOpen, ics::ImportCalendarFile((ics_ + ".missing").c_str()).status);
+    EXPECT_EQ(before, AlarmTable.LiveCount());
+}
+
+TEST_F(IcalRoundTrip, AFileTooLargeIsRefusedBeforeItIsRead) {
+    {
+        platform::File file;
+        ASSERT_TRUE(file.Open(ics_.c_str(), platform::FileMode::CreateReplace));
+        const std::string head = Calendar("");
+        file.WriteAt(0, head.data(), static_cast<uint32_t>(head.size()));
+        ASSERT_TRUE(file.SetEnd(ics::kMaxCalendarBytes + 1));  // sparse where the system allows
+    }
+    EXPECT_EQ(ics::ImportStatus::TooLarge, ics::ImportCalendarFile(ics_.c_str()).status);
+}
+
+TEST_F(IcalRoundTrip, AFullDatabaseStopsTheImportKeepingWhatWasAdded) {
+    std::string body;
+    for (int i = 0; i < 3; ++i)
+        body += "BEGIN:VEVENT\r\nDTSTART:2031020" + std::to_string(i + 1) + "T090000\r\nEND:VEVENT\r\n";
+    WriteFile(Calendar(body));
+    // The first add goes through; every write after it is refused, as on a
+    // full table or a full disk.
+    platform::ResetFaults();
+    const uint32_t before = AlarmTable.LiveCount();
+    ics::ImportResult probe = ics::ImportCalendarFile(ics_.c_str());
+    ASSERT_EQ(3u, probe.counts.imported);
+    const uint64_t writesForThree = platform::Faults().writes;
+    AlarmTable.CloseRecordFile();
+    platform::DeleteFileAt(target_.c_str());
+    ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
+    platform::ResetFaults();
+    platform::Faults().failWrite = writesForThree / 3 + 1;  // the second add's first write
+    const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
+    platform::ResetFaults();
+    EXPECT_TRUE(result.counts.full);
+    EXPECT_EQ(1u, result.counts.imported);
+    EXPECT_EQ(2u, result.counts.skipped);
+    EXPECT_EQ(before + 1, AlarmTable.LiveCount());
+}
+
+}  // namespace
