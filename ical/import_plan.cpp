@@ -70,6 +70,15 @@ void MoveDays(Repeat& repeat, const Coming& coming) {
     std::copy(days, days + 7, repeat.days);
 }
 
+// Months and years step the calendar day of the alarm itself: an alarm the
+// evening before the 1st, or on another date than the event in its own zone,
+// would step from the wrong day (30 April, 30 May, 30 June ... instead of the
+// eves of each 1st).
+bool KeepsTheDay(const Repeat& repeat, const Coming& coming) {
+    const bool calendarStep = repeat.mode == RepeatEvery && repeat.unit >= 5;
+    return !calendarStep || coming.alarm / kTicksPerDay == coming.wall / kTicksPerDay;
+}
+
 // The X-VOKALARM- repeat fields hold while the event still says what they
 // say: an event whose rule was changed in a calendar program goes by its rule.
 bool VokRepeatAgrees(const VokValues& v, bool hasSeries, bool sayable, const Repeat& derived) {
@@ -97,8 +106,8 @@ void TakeVokFields(const VokValues& v, ImportedAlarm& alarm) {
 
 class Planner {
 public:
-    Planner(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan)
-        : budget_{kImportWork}, zones_(calendar, budget_), now_(now), plan_(plan) {}
+    Planner(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work)
+        : budget_{work}, zones_(calendar, budget_), now_(now), plan_(plan) {}
 
     void Event(const EventDraft& event, const std::vector<IcsTime>& moved) {
         ImportedAlarm alarm;
@@ -135,7 +144,8 @@ private:
         if (series.hasRule && coming.found) {
             CalendarTime fields;
             platform::PortableTicksToCalendar(start.ticks, fields);
-            sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall);
+            sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall) &&
+                      KeepsTheDay(derived, coming);
             if (sayable && derived.mode == SelectedDays) MoveDays(derived, coming);
         }
         if (VokRepeatAgrees(vok, hasSeries, sayable, derived))
@@ -189,12 +199,12 @@ private:
 
 }  // namespace
 
-void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan) {
+void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work) {
     plan = ImportPlan();
     plan.skipped = calendar.eventsNotKept;
     const MovedInstances moved = CollectMoved(calendar);
     const std::vector<IcsTime> none;
-    Planner planner(calendar, now, plan);
+    Planner planner(calendar, now, plan, work);
     for (const EventDraft& event : calendar.events) {
         const bool master = !event.recurrenceId.present && !event.uid.empty();
         const auto found = master ? moved.find(event.uid) : moved.end();

@@ -47,7 +47,8 @@ struct ImportPlan {
     uint32_t skipped = 0;
 };
 
-// now: the local wall clock's now.
-void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan);
+// now: the local wall clock's now; work: the cap on the recurrence walks
+// (the fuzzer gives less, to try more inputs).
+void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work = kImportWork);
 
 }  // namespace ics

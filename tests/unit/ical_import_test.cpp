@@ -6,8 +6,6 @@
 // (natively TZ is set here; under Wine run with TZ=Europe/London).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +18,6 @@
 namespace {
 
 using namespace icaltest;
-
-enum class Zone { Fake, System };
 
 const char* const kNewYorkZone =
     "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\n"
@@ -40,42 +36,9 @@ struct Expected {
     std::string days;  // ticked days as "SMTWTFS" letters, '-' for the others
 };
 
-class IcalImport : public ::testing::TestWithParam<Zone> {
+class IcalImport : public InLondon {
 protected:
-    void SetUp() override {
-#ifndef _WIN32
-        const char* tz = std::getenv("TZ");
-        savedTz_ = tz ? tz : "";
-        hadTz_ = tz != nullptr;
-        setenv("TZ", "Europe/London", 1);
-        tzset();
-#endif
-        platform::FakeZone zone;
-        if (GetParam() == Zone::System) {
-            zone.system = true;
-            uint64_t summer = 0;
-            if (!platform::os::UniversalToLocal(At(2031, 7, 1, 12), summer) || summer != At(2031, 7, 1, 13))
-                GTEST_SKIP() << "the system's time zone is not Europe/London";
-        } else {
-            zone.offsetBefore = 0;
-            zone.offsetAfter = int64_t(kHour);
-            zone.changeAt = At(2031, 3, 30, 1);
-            zone.changeBackAt = At(2031, 10, 26, 1);
-        }
-        platform::SetFakeZone(zone);
-        now_ = At(2031, 1, 1, 12);
-        platform::SetFakeNow(now_);
-    }
-    void TearDown() override {
-        platform::ClearFakeClock();
-#ifndef _WIN32
-        if (hadTz_)
-            setenv("TZ", savedTz_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-#endif
-    }
+    void SetUp() override { UseLondon(At(2031, 3, 30, 1), At(2031, 10, 26, 1), At(2031, 1, 1, 12)); }
 
     ics::ImportPlan Plan(const std::string& body) {
         const std::string text = Calendar(body);
@@ -107,9 +70,6 @@ protected:
         EXPECT_EQ(e.days.empty() ? "-------" : e.days, Days(a.Days)) << what;
     }
 
-    AlarmTime now_ = 0;
-    std::string savedTz_;
-    bool hadTz_ = false;
 };
 
 TEST_P(IcalImport, TimesComeToTheLocalClock) {
@@ -206,6 +166,12 @@ TEST_P(IcalImport, OtherRulesGiveTheirNextOccurrenceAsAOneOff) {
          {"2031-01-31 17:00:00", 0, true}},
         {"an EXDATE still to come", "DTSTART:20310101T180000\r\nRRULE:FREQ=DAILY\r\nEXDATE:20310105T180000\r\n",
          {"2031-01-01 18:00:00", 0, true}},
+        // A month steps the alarm's own date, which the trigger has moved.
+        {"monthly, the evening before", "DTSTART;VALUE=DATE:20310201\r\nRRULE:FREQ=MONTHLY\r\n"
+                                        "BEGIN:VALARM\r\nTRIGGER:-PT6H\r\nEND:VALARM\r\n",
+         {"2031-01-31 18:00:00", 0, true}},
+        {"yearly, on another date here", "DTSTART;TZID=America/New_York:20310131T230000\r\nRRULE:FREQ=YEARLY\r\n",
+         {"2031-02-01 04:00:00", 0, true}},
         {"an RDATE on its own", "DTSTART:20300101T090000\r\nRDATE:20290101T090000,20310210T090000\r\n",
          {"2031-02-10 09:00:00", 0, true}},
     };
@@ -272,9 +238,6 @@ TEST_P(IcalImport, AHundredThousandEventsArePlannedAndHostileRulesStayBounded) {
     EXPECT_EQ(100000u, plan.skipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, IcalImport, ::testing::Values(Zone::Fake, Zone::System),
-                         [](const ::testing::TestParamInfo<Zone>& info) {
-                             return info.param == Zone::Fake ? "Fake" : "System";
-                         });
+INSTANTIATE_TEST_SUITE_P(Zones, IcalImport, ::testing::Values(Zone::Fake, Zone::System), ZoneName);
 
 }  // namespace

@@ -1,0 +1,93 @@
+// libFuzzer target: arbitrary bytes read as an iCalendar file and planned
+// into alarms, as the import does before it adds anything. Whatever the
+// bytes: no crash, no hang (the walks are held by their budget), every
+// planned alarm is still to come (or is "Set on Boot"), its texts fit their
+// fields; and a content line the export folds reads back as written.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/alarm_record.h"
+#include "core/alarm_time.h"
+#include "ical/ics_calendar.h"
+#include "ical/ics_lines.h"
+#include "ical/ics_text.h"
+#include "ical/import_plan.h"
+#include "platform/clock.h"
+
+#define CHECK(condition)                                                                 \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);  \
+            __builtin_trap();                                                            \
+        }                                                                                \
+    } while (0)
+
+namespace {
+
+constexpr uint64_t kFuzzWork = 200000;
+
+void SetLondon2031() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // A zone with a summer time, the same on every machine.
+    CalendarTime c;
+    c.Year = 2031;
+    c.Month = 3;
+    c.Day = 30;
+    c.Hour = 1;
+    uint64_t spring = 0, fall = 0;
+    platform::PortableCalendarToTicks(c, spring);
+    c.Month = 10;
+    c.Day = 26;
+    platform::PortableCalendarToTicks(c, fall);
+    platform::FakeZone zone;
+    zone.offsetAfter = static_cast<int64_t>(kTicksPerHour);
+    zone.changeAt = spring;
+    zone.changeBackAt = fall;
+    platform::SetFakeZone(zone);
+    c.Month = 1;
+    c.Day = 1;
+    c.Hour = 12;
+    uint64_t now = 0;
+    platform::PortableCalendarToTicks(c, now);
+    platform::SetFakeNow(now);
+}
+
+void CheckFoldedLine(const uint8_t* data, size_t size) {
+    std::string value(reinterpret_cast<const char*>(data), size < 4096 ? size : 4096);
+    std::string escaped, out;
+    ics::EscapeText(value, escaped);
+    ics::AppendContentLine("X-FUZZ:" + escaped, out);
+    ics::LineReader reader(out.data(), out.size());
+    ics::ContentLine line;
+    CHECK(reader.Next(line) == ics::LineResult::Line);
+    CHECK(line.name == "X-FUZZ");
+    CHECK(line.value == escaped);
+    CHECK(reader.Next(line) == ics::LineResult::End);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetLondon2031();
+    CheckFoldedLine(data, size);
+    ics::CalendarDraft calendar;
+    if (ics::ParseCalendar(reinterpret_cast<const char*>(data), size, calendar) != ics::ParseResult::Calendar)
+        return 0;
+    CHECK(calendar.events.size() <= ics::kMaxEvents);
+    ics::ImportPlan plan;
+    const uint64_t now = Now();
+    ics::PlanImport(calendar, now, plan, kFuzzWork);
+    CHECK(plan.alarms.size() + plan.skipped == calendar.events.size() + calendar.eventsNotKept);
+    for (const ics::ImportedAlarm& a : plan.alarms) {
+        CHECK(a.Time >= now || a.RepeatMode == 3);
+        CHECK(a.Text.size() <= kAlarmTextSize);
+        CHECK(a.FilePath.size() <= kAlarmTextSize);
+        CHECK(a.Parameters.size() <= kAlarmParametersSize);
+        CHECK(a.Text.find('\0') == std::string::npos);
+        CHECK(!a.OneOff || a.RepeatMode == 0);
+    }
+    return 0;
+}
