@@ -12,46 +12,69 @@ bool IsSeparator(char c) { return c == ' '; }
 
 }  // namespace
 
-uint32_t CommandLineWord(const char* line, uint32_t n, char* word, uint32_t size) {
+namespace {
+
+// Word n of line, read no further than `limit` characters into the line;
+// the rules of CommandLineWord.
+uint32_t WordOfLine(const char* line, uint32_t limit, uint32_t n, char* word, uint32_t size) {
     if (!line) line = "";
     uint32_t quotes = 0;
     for (const char* p = line; *p; ++p)
         if (*p == kQuote) ++quotes;
     if (quotes % 2 != 0) return WordUnbalanced;
 
-    // The working copy: the line cut to its limit. A cut may leave a quoted
-    // stretch open; it then runs to the end of the copy.
-    char copy[kCommandWordSize];
-    CopyTextCut(copy, line, sizeof copy);
-    for (char* c = copy; *c; ++c)
-        if (*c == '\t') *c = ' ';
-
     uint32_t room = size == 0 ? 0 : size - 1;
-    if (room > kCommandWordChars) room = kCommandWordChars;
     if (size) word[0] = 0;
+    // A tab counts as a space; a cut may leave a quoted stretch open, which
+    // then runs to the cut.
+    auto at = [&](uint32_t i) -> char { return i >= limit ? 0 : line[i] == '\t' ? ' ' : line[i]; };
 
-    const char* p = copy;
-    while (IsSeparator(*p)) ++p;
+    uint32_t i = 0;
+    while (IsSeparator(at(i))) ++i;
     for (uint32_t index = 0;; ++index) {
-        // p is at the start of word `index` (possibly at the end of the line
+        // i is at the start of word `index` (possibly at the end of the line
         // when the line ends in separators: the empty last word).
         bool quoted = false;
         uint32_t used = 0;
-        while (*p && (quoted || !IsSeparator(*p))) {
-            if (*p == kQuote) {
+        while (at(i) && (quoted || !IsSeparator(at(i)))) {
+            if (at(i) == kQuote) {
                 quoted = !quoted;
             } else if (index == n && used < room) {
-                word[used++] = *p;
+                word[used++] = at(i);
             }
-            ++p;
+            ++i;
         }
         if (index == n) {
             if (size) word[used] = 0;
             return used == 0 ? WordEmpty : WordFound;
         }
-        if (!*p) return WordMissing;
-        while (IsSeparator(*p)) ++p;
+        if (!at(i)) return WordMissing;
+        while (IsSeparator(at(i))) ++i;
     }
+}
+
+}  // namespace
+
+uint32_t CommandLineWord(const char* line, uint32_t n, char* word, uint32_t size) {
+    // The working copy holds the line cut to its limit.
+    if (size > kCommandWordSize) size = kCommandWordSize;
+    return WordOfLine(line, kCommandWordChars, n, word, size);
+}
+
+FileSwitch ReadFileSwitch(const char* line) {
+    FileSwitch found;
+    char word[kFileSwitchPathSize];
+    for (uint32_t n = 1; WordOfLine(line, ~0u, n, word, sizeof word) == WordFound; ++n) {
+        LowerCase(word);
+        const bool exportWord = std::strcmp(word, "/export") == 0;
+        if (!exportWord && std::strcmp(word, "/import") != 0) continue;
+        found.Kind = exportWord ? FileSwitchExport : FileSwitchImport;
+        // The file is the next word, whole: the 191-character cut of the
+        // other switches would cut long paths.
+        if (WordOfLine(line, ~0u, n + 1, found.Path, sizeof found.Path) != WordFound) found.Path[0] = 0;
+        return found;
+    }
+    return found;
 }
 
 StartSwitches ReadSwitches(const char* line) {

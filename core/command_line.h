@@ -29,3 +29,14 @@ struct StartSwitches {
 // Words 1, 2, ... up to the first that is missing, empty or unbalanced; each
 // counts by its last two characters, lower-cased ("x/Q" is "/q").
 StartSwitches ReadSwitches(const char* line);
+
+// "/export FILE" and "/import FILE": the first word that is one of them
+// (in any case), and the word after it, read from the whole line with the
+// word getter's rules. An empty Path when FILE is missing.
+constexpr uint32_t kFileSwitchPathSize = 260;
+enum FileSwitchKind : uint32_t { FileSwitchNone, FileSwitchExport, FileSwitchImport };
+struct FileSwitch {
+    FileSwitchKind Kind = FileSwitchNone;
+    char Path[kFileSwitchPathSize] = {};
+};
+FileSwitch ReadFileSwitch(const char* line);

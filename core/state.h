@@ -36,7 +36,8 @@ enum AppMessages : uint32_t {
     MsgWallpaperDone = 1032, // wallpaper thread report; nobody acts on it
     MsgListClosed = 1033,    // list window closed: recompute (main window)
     MsgSearchNext = 1033,    // search box "Next" (to the editor)
-    MsgSearchPrevious = 1040 // search box "Previous" (to the editor)
+    MsgSearchPrevious = 1040, // search box "Previous" (to the editor)
+    MsgImportFile = 1041     // a calendar file handed over by a second start (main window)
 };
 
 constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator

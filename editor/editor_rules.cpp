@@ -137,14 +137,6 @@ struct ItemListTraits {
 };
 using UniqueItemList = UniqueHandle<ItemListTraits>;
 
-// A drop's handle, released on every way out of the drop rule.
-struct DropTraits {
-    using Type = HDROP;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type drop) { DragFinish(drop); }
-};
-using UniqueDrop = UniqueHandle<DropTraits>;
-
 void ChooseFolder() {
     ComForThisThread com;
     char name[MAX_PATH] = {};

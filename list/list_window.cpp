@@ -199,6 +199,9 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
         CloseListWindow(window);
         return 0;
+    case WM_DROPFILES:
+        OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_DESTROY:
         // Also reached when the main window goes first and takes its owned
         // windows with it; the list is then no longer open either.
@@ -230,7 +233,8 @@ bool RegisterListWindowClass(HINSTANCE instance) {
 HWND CreateListWindow(HWND owner) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
-    HWND window = CreateWindowExA(0, kListWindowClass, kListWindowCaption, WS_OVERLAPPEDWINDOW, x,
+    // Calendar files may be dropped on it.
+    HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, kListWindowClass, kListWindowCaption, WS_OVERLAPPEDWINDOW, x,
                                   y, kWindowWidth, kWindowHeight, owner, nullptr, AppInstance,
                                   nullptr);
     if (!window) return nullptr;

@@ -1,9 +1,14 @@
 // The "Next Alarms" list window (class "AlarmBox").
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void FillList(HWND listView);
+// Fills the list again when the window is open (after an import).
+void RefillOpenList();
+// WM_DROPFILES: imports the .ics files among them.
+void OnDropFiles(HWND window, HDROP files);
 
 constexpr const char* kListWindowClass = "AlarmBox";
 constexpr const char* kListWindowCaption = "Next Alarms";

@@ -1,6 +1,7 @@
 // Small non-copyable owners for Win32 handles (Win32 code only).
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 #include <utility>
 
 template <typename Traits>
@@ -60,9 +61,16 @@ struct GdiObjectTraits {
     static void Close(Type h) { DeleteObject(h); }
 };
 
+struct DropTraits {  // the files of one WM_DROPFILES
+    using Type = HDROP;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DragFinish(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueKey = UniqueHandle<RegKeyTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
+using UniqueDrop = UniqueHandle<DropTraits>;

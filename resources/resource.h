@@ -106,5 +106,7 @@
 #define IDM_TEST             2009
 #define IDM_STATUS           2010
 #define IDM_ADD              2012
+#define IDM_EXPORT           2014
+#define IDM_IMPORT           2015
 #define IDM_INSTANT_FIRST    2020  // 2020 + preset index, up to 2027
 #define IDM_INSTANT_LAST     2027

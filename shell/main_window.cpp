@@ -14,6 +14,7 @@
 #include "scheduler/schedule.h"
 #include "scheduler/sleep.h"
 #include "shell/alarm_state.h"
+#include "shell/calendar_commands.h"
 #include "shell/options.h"
 #include "shell/tray.h"
 #include "ui/app.h"
@@ -176,6 +177,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_TIMECHANGE: RecomputeSchedule(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
+    case WM_COPYDATA: return OnImportHandOver(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case MsgImportFile: ImportHandedFiles(); return 0;
     }
     if (message == TaskbarCreatedMessage && message != 0) {
         OnTaskbarCreated();

@@ -66,18 +66,24 @@ bool AnotherInstanceRuns() {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-bool AskRunningInstanceForList() {
+HWND FindRunningInstance() {
     // The other instance may still be starting: give it a moment.
     HWND running = nullptr;
     for (int attempt = 0; attempt < 30 && !running; ++attempt) {
         running = FindWindowA(kMainClassName, nullptr);
         if (!running) Sleep(100);
     }
-    if (!running) return false;
+    if (!running) return nullptr;
     DWORD process = 0;
     GetWindowThreadProcessId(running, &process);
     // We were started by the user, so we may hand the foreground on.
     AllowSetForegroundWindow(process);
+    return running;
+}
+
+bool AskRunningInstanceForList() {
+    HWND running = FindRunningInstance();
+    if (!running) return false;
     return PostMessageA(running, RegisterWindowMessageA(kShowListMessageName), 0, 0) != 0;
 }
 

@@ -21,6 +21,9 @@ bool RefuseOldSettings();
 // Creates the mutex "VokAlarm.exe", held until the process ends. True when
 // it existed already: another instance runs.
 bool AnotherInstanceRuns();
+// The running instance's main window (waiting a little for one that is still
+// starting), allowed to take the foreground; null when none is found.
+HWND FindRunningInstance();
 // Asks the running instance to bring its "Next Alarms" window forward.
 // Returns false when its main window could not be found.
 bool AskRunningInstanceForList();

@@ -91,6 +91,9 @@ UniqueMenu BuildTrayMenu() {
             instant.Release();
     }
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    // An export only reads; an import adds alarms, so it waits like the rest.
+    AppendItem(m, IDM_EXPORT, "Export Alarms...");
+    if (full) AppendItem(m, IDM_IMPORT, "Import Alarms...");
     AppendItem(m, IDM_EXIT, "Exit");
     return menu;
 }

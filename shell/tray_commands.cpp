@@ -13,6 +13,7 @@
 #include "scheduler/schedule.h"
 #include "scheduler/status.h"
 #include "shell/alarm_state.h"
+#include "shell/calendar_commands.h"
 #include "shell/tray.h"
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
@@ -127,6 +128,8 @@ void OnTrayCommand(uint32_t id) {
     case IDM_TEST: OnTestAlarm(); break;
     case IDM_STATUS: ShowStatusBox(); break;
     case IDM_ADD: AddAlarm(); break;
+    case IDM_EXPORT: ExportAlarmsCommand(); break;
+    case IDM_IMPORT: ImportAlarmsCommand(); break;
     default:
         if (id >= IDM_INSTANT_FIRST && id <= IDM_INSTANT_LAST) InstantAlarm(id - IDM_INSTANT_FIRST);
         break;

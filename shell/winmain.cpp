@@ -5,6 +5,7 @@
 #include "core/command_line.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "shell/file_switches.h"
 #include "shell/startup.h"
 #include "store/alarm_table.h"
 #include "ui/app.h"
@@ -17,6 +18,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     FindProgramFolder();
     if (RefuseOldSettings()) ExitProcess(exitCode);
+
+    // "/export FILE" and "/import FILE" do their one job and end.
+    const FileSwitch fileSwitch = ReadFileSwitch(GetCommandLineA());
+    if (fileSwitch.Kind != FileSwitchNone) ExitProcess(RunFileSwitch(fileSwitch));
 
     const StartSwitches switches = ReadSwitches(GetCommandLineA());
     // A second instance would work on the same files as the first: it shows

@@ -212,11 +212,12 @@ const std::vector<std::string> kFullMenu = {
     "2000 Vok Info...", "2001 Help",       "2010 Status...",  "2008 Options...",
     "-",                "2003 Next Alarms", "2005 Turn Alarms Off", "2007 Pause Alarms",
     "2009 Test Alarm",  "2012 Add Alarm",  "> Instant",       "-",
-    "2002 Exit",
+    "2014 Export Alarms...", "2015 Import Alarms...", "2002 Exit",
 };
 const std::vector<std::string> kShortMenu = {
     "2000 Vok Info...",     "2001 Help",         "2010 Status...", "-",
-    "2005 Turn Alarms Off", "2007 Pause Alarms", "-",              "2002 Exit",
+    "2005 Turn Alarms Off", "2007 Pause Alarms", "-",              "2014 Export Alarms...",
+    "2002 Exit",
 };
 
 // ---- The icon's record -------------------------------------------------------

@@ -106,4 +106,31 @@ INSTANTIATE_TEST_SUITE_P(
                     // The path itself (word 0) never counts, whatever it ends with.
                     SwitchCase{"C:\\x/q", false, false, false}));
 
+TEST(FileSwitches, ReadTheWordAfterTheSwitchWhole) {
+    const std::string longPath = "C:\\Users\\someone\\" + std::string(200, 'd') + "\\cal.ics";
+    const struct {
+        std::string line;
+        FileSwitchKind kind;
+        std::string path;
+    } cases[] = {
+        {"VokAlarm.exe", FileSwitchNone, ""},
+        {"VokAlarm.exe /q", FileSwitchNone, ""},
+        {"VokAlarm.exe /export out.ics", FileSwitchExport, "out.ics"},
+        {"VokAlarm.exe /IMPORT \"C:\\My Files\\cal.ics\"", FileSwitchImport, "C:\\My Files\\cal.ics"},
+        {"VokAlarm.exe /q /import\tcal.ics", FileSwitchImport, "cal.ics"},
+        {"VokAlarm.exe /export", FileSwitchExport, ""},
+        {"VokAlarm.exe /import \"\"", FileSwitchImport, ""},
+        {"VokAlarm.exe /import \"odd.ics", FileSwitchNone, ""},    // unbalanced quotes: no switch
+        {"VokAlarm.exe x/export out.ics", FileSwitchNone, ""},      // the whole word, not its end
+        // Longer than the 191 characters the other switches read.
+        {"\"C:\\Program Files\\VokAlarm\\VokAlarm.exe\" /import \"" + longPath + "\"", FileSwitchImport,
+         longPath},
+    };
+    for (const auto& c : cases) {
+        const FileSwitch s = ReadFileSwitch(c.line.c_str());
+        EXPECT_EQ(c.kind, s.Kind) << c.line;
+        EXPECT_EQ(c.path, s.Path) << c.line;
+    }
+}
+
 }  // namespace

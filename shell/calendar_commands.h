@@ -1,0 +1,22 @@
+// The tray's "Export Alarms..." and "Import Alarms..." with the common save
+// and open dialogs, and the import that a second start hands over to the
+// running instance with WM_COPYDATA.
+#pragma once
+#include <windows.h>
+
+// dwData of the WM_COPYDATA that carries a file to import: its full path,
+// zero-terminated, at most MAX_PATH bytes.
+constexpr ULONG_PTR kImportHandOver = 0x564B4943;  // "VKIC"
+
+void ExportAlarmsCommand();
+void ImportAlarmsCommand();
+
+// WM_COPYDATA: takes the path and posts MsgImportFile, so that the sender
+// is not held while the answer is on screen. TRUE when the path was taken.
+LRESULT OnImportHandOver(const COPYDATASTRUCT* data);
+// MsgImportFile: imports the files handed over, one after the other.
+void ImportHandedFiles();
+
+// True for the program's own files (its database, settings, program and
+// help page): an export never writes over them.
+bool IsProgramFile(const char* path);

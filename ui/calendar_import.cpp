@@ -1,0 +1,39 @@
+#include "ui/calendar_import.h"
+
+#include <cstdio>
+
+#include "ui/message_box.h"
+
+namespace {
+
+const char* WhyNothing(ics::ImportStatus status) {
+    switch (status) {
+    case ics::ImportStatus::CannotOpen: return "The file cannot be opened";
+    case ics::ImportStatus::TooLarge: return "The file is too large";
+    case ics::ImportStatus::NotCalendar: return "The file is not iCalendar";
+    case ics::ImportStatus::Broken: return "The file is damaged: nothing added";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
+    std::snprintf(lines[0], sizeof lines[0], "%u imported", static_cast<unsigned>(result.counts.imported));
+    std::snprintf(lines[1], sizeof lines[1], "%u as a one-off", static_cast<unsigned>(result.counts.oneOff));
+    std::snprintf(lines[2], sizeof lines[2], "%u skipped", static_cast<unsigned>(result.counts.skipped));
+    std::snprintf(lines[3], sizeof lines[3], "%s", WhyNothing(result.status));
+}
+
+void TellDatabaseFull(HWND owner) {
+    ShowMessage(owner, MessagePlain, "The alarm database is full", "", "Delete alarms to make room", "");
+}
+
+ics::ImportResult ImportAndTell(HWND owner, const char* path) {
+    const ics::ImportResult result = ics::ImportCalendarFile(path);
+    if (result.counts.full) TellDatabaseFull(owner);
+    char lines[4][64];
+    ImportAnswer(result, lines);
+    ShowMessage(owner, MessagePlain, lines[0], lines[1], lines[2], lines[3]);
+    return result;
+}

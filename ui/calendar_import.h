@@ -1,0 +1,20 @@
+// One import of an .ics file with its answer in the message box, as the
+// tray item, the "/import" switch, a second start's hand-over and a file
+// dropped on the list window all give it.
+//
+// The box says "N imported", "N as a one-off" (of those, rules the program
+// could not say, taken as their next occurrence) and "N skipped" (past,
+// cancelled, unreadable or already there); its fourth line says why a file
+// added nothing. A full database first shows the database-full message.
+#pragma once
+#include <windows.h>
+
+#include "ical/calendar_files.h"
+
+ics::ImportResult ImportAndTell(HWND owner, const char* path);
+
+// The lines of the answer, for the box and for tests.
+void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]);
+
+// The database has no room for another alarm.
+void TellDatabaseFull(HWND owner);
