@@ -17,6 +17,7 @@
 //                 (read first, then changed) with the program's own writer, and
 //                 ends the process at once after the nth change that reaches
 //                 the disk, as a kill or a crash there would
+//   probe makealarms, dump, local, walk             alarm databases (probe_alarms.h)
 //   probe notices <count> <ms>                     the lateness of each notice
 //   probe baretimer <count> <spacing ms> [exe]     the lateness of a bare timer's window;
 //                 with exe, the window is that program's notice dialog (1006)
@@ -39,6 +40,7 @@
 #include "platform/file.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
+#include "tests/e2e/probe_alarms.h"
 
 namespace {
 
@@ -340,5 +342,5 @@ int main(int argc, char** argv) {
     if (command == "notices" && argc >= 4) return Notices(std::atoi(argv[2]), DWORD(std::atol(argv[3])));
     if (command == "baretimer" && argc >= 4)
         return BareTimer(std::atoi(argv[2]), DWORD(std::atol(argv[3])), argc > 4 ? argv[4] : nullptr);
-    return 2;
+    return AlarmCommand(argc, argv);
 }
