@@ -14,14 +14,7 @@
 #include "ical/ics_text.h"
 #include "ical/import_plan.h"
 #include "platform/clock.h"
-
-#define CHECK(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);  \
-            __builtin_trap();                                                            \
-        }                                                                                \
-    } while (0)
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 

@@ -17,16 +17,9 @@
 
 #include "store/record_file.h"
 #include "store/text.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
-
-#define CHECK(condition)                                                    \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            __builtin_trap();                                               \
-        }                                                                   \
-    } while (0)
 
 class Input {
 public:

@@ -6,14 +6,7 @@
 #include <cstring>
 
 #include "core/settings.h"
-
-#define CHECK(condition)                                                    \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__); \
-            __builtin_trap();                                               \
-        }                                                                   \
-    } while (0)
+#include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsRecord settings;

@@ -41,8 +41,9 @@ class CalendarTest : public listtest::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        static bool registered = RegisterMainClass(AppInstance) && RegisterListClass(AppInstance);
-        ASSERT_TRUE(registered);
+        // The class may be there from another test already.
+        RegisterMainClass(AppInstance);
+        ASSERT_TRUE(RegisterListClass(AppInstance));
         main_ = CreateMainWindow(AppInstance);
         ASSERT_NE(nullptr, main_);
         StartupCatchUp = false;

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <initializer_list>
 #include <string>
 
+#include "london_tz.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
+#include "schedule_fixture.h"
 
 namespace icaltest {
 
@@ -20,19 +20,7 @@ constexpr uint64_t kMinute = kTicksPerMinute;
 constexpr uint64_t kHour = kTicksPerHour;
 constexpr uint64_t kDay = kTicksPerDay;
 
-inline uint64_t At(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
-                   uint16_t second = 0) {
-    CalendarTime c;
-    c.Year = year;
-    c.Month = month;
-    c.Day = day;
-    c.Hour = hour;
-    c.Minute = minute;
-    c.Second = second;
-    uint64_t t = 0;
-    EXPECT_TRUE(platform::PortableCalendarToTicks(c, t)) << year << "-" << month << "-" << day;
-    return t;
-}
+using schedtest::At;
 
 inline std::string Show(uint64_t t) {
     CalendarTime c;
@@ -65,14 +53,7 @@ class InLondon : public ::testing::TestWithParam<Zone> {
 protected:
     // springUtc, fallUtc: the year's changes; now: local now for the test.
     void UseLondon(uint64_t springUtc, uint64_t fallUtc, uint64_t now) {
-#ifndef _WIN32
-        const char* tz = std::getenv("TZ");
-        savedTz_ = tz ? tz : "";
-        hadTz_ = tz != nullptr;
-        setenv("TZ", "Europe/London", 1);
-        tzset();
-        changedTz_ = true;
-#endif
+        londonTz_.Set();
         platform::FakeZone zone;
         if (GetParam() == Zone::System) {
             zone.system = true;
@@ -92,22 +73,13 @@ protected:
     }
     void TearDown() override {
         platform::ClearFakeClock();
-#ifndef _WIN32
-        if (!changedTz_) return;
-        if (hadTz_)
-            setenv("TZ", savedTz_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-#endif
+        londonTz_.Restore();
     }
 
     uint64_t now_ = 0;
 
 private:
-    std::string savedTz_;
-    bool hadTz_ = false;
-    bool changedTz_ = false;
+    LondonTz londonTz_;
 };
 
 inline std::string ZoneName(const ::testing::TestParamInfo<Zone>& info) {

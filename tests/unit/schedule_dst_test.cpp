@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "london_tz.h"
 #include "schedule_fixture.h"
 
 namespace {
@@ -23,13 +24,7 @@ class DstTest : public ScheduleTest, public ::testing::WithParamInterface<Zone> 
 protected:
     void SetUp() override {
         ScheduleTest::SetUp();
-#ifndef _WIN32
-        const char* tz = std::getenv("TZ");
-        savedTz_ = tz ? tz : "";
-        hadTz_ = tz != nullptr;
-        setenv("TZ", "Europe/London", 1);
-        tzset();
-#endif
+        londonTz_.Set();
         spring_ = At(2024, 3, 31, 1);
         fall_ = At(2024, 10, 27, 1);
         if (GetParam() == Zone::System && !SystemZoneIsLondon())
@@ -37,13 +32,7 @@ protected:
     }
     void TearDown() override {
         ScheduleTest::TearDown();
-#ifndef _WIN32
-        if (hadTz_)
-            setenv("TZ", savedTz_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-#endif
+        londonTz_.Restore();
     }
     bool SystemZoneIsLondon() {
         uint64_t winter = 0, summer = 0;
@@ -75,8 +64,7 @@ protected:
 
     // The universal instants of the two changes in 2024: 01:00 UTC each time.
     AlarmTime spring_ = 0, fall_ = 0;
-    std::string savedTz_;
-    bool hadTz_ = false;
+    LondonTz londonTz_;
 };
 
 TEST_P(DstTest, DailyNineOClockArmedTheEveningBeforeTheClocksGoForward) {
