@@ -79,6 +79,7 @@ protected:
             std::vector<std::string> shown;
             for (int id = IDC_MB_TEXT1; id <= IDC_MB_TEXT4; ++id) shown.push_back(gui::Text(box, id));
             EXPECT_EQ(lines, shown);
+            gui::Snapshot("import-answer", box);
             gui::Click(box, IDOK);
             d.WaitGone(box);
         };
@@ -165,6 +166,44 @@ TEST_F(CalendarTest, AFileThatAddsNothingSaysWhy) {
     ImportAndTell(main_, (std::string(folder_) + "missing.ics").c_str());
     ASSERT_TRUE(driver.Finish());
     EXPECT_TRUE(Texts().empty());
+}
+
+// The file name box of the common dialogs (cmb13, the Explorer-style
+// dialog's name combo box; edt1 in the old style).
+void ChooseFile(gui::ModalDriver& d, const char* caption, const std::string& path) {
+    HWND dialog = d.WaitFor(caption);
+    HWND name = GetDlgItem(dialog, 0x47C);
+    if (!name) name = GetDlgItem(dialog, 0x480);
+    if (!name) d.Abort("no file name box");
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    gui::Click(dialog, IDOK);
+    d.WaitGone(dialog);
+}
+
+TEST_F(CalendarTest, TheTrayItemsExportAndImportThroughTheCommonDialogs) {
+    const std::string calendar = WriteCalendar("cal.ics", kTwoEvents);
+    {
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            ChooseFile(d, "Open", calendar);
+            ExpectAnswer({"2 imported", "1 as a one-off", "1 skipped", ""})(d);
+        });
+        SendMessageA(main_, WM_COMMAND, IDM_IMPORT, 0);
+        ASSERT_TRUE(driver.Finish());
+    }
+    ASSERT_EQ(2u, Texts().size());
+    const std::string out = std::string(folder_) + "out.ics";
+    {
+        gui::ModalDriver driver([&](gui::ModalDriver& d) { ChooseFile(d, "Save As", out); });
+        SendMessageA(main_, WM_COMMAND, IDM_EXPORT, 0);
+        ASSERT_TRUE(driver.Finish());
+    }
+    platform::File file;
+    ASSERT_TRUE(file.Open(out.c_str(), platform::FileMode::ReadOnlyShared));
+    std::string text(static_cast<size_t>(file.Size()), '\0');
+    file.ReadAt(0, &text[0], static_cast<uint32_t>(text.size()));
+    EXPECT_EQ(0u, text.find("BEGIN:VCALENDAR\r\n"));
+    EXPECT_NE(std::string::npos, text.find("SUMMARY:Dentist\\, Dr. Who\r\n"));
+    EXPECT_NE(std::string::npos, text.find("SUMMARY:Physio\r\n"));
 }
 
 TEST_F(CalendarTest, NoExportOverTheProgramsOwnFiles) {
