@@ -3,9 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/add_record.h"
 #include "core/state.h"
-#include "ical/rule_as_repeat.h"
-#include "scheduler/schedule.h"
 #include "store/alarm_table.h"
 
 namespace ics {
@@ -17,8 +16,8 @@ namespace {
 std::string SameAlarmKey(uint64_t time, const std::string& text, uint32_t action, uint32_t mode, uint32_t count,
                          uint32_t unit, const uint32_t (&days)[7]) {
     std::string key = std::to_string(time) + '|' + std::to_string(action) + '|' + std::to_string(mode) + '|';
-    if (mode == RepeatEvery || mode == SetOnBoot) key += std::to_string(count) + '|' + std::to_string(unit);
-    if (mode == SelectedDays)
+    if (mode == RepeatEvery || mode == RepeatSetOnBoot) key += std::to_string(count) + '|' + std::to_string(unit);
+    if (mode == RepeatSelectedDays)
         for (uint32_t d = 0; d < 7; ++d) key += days[d] ? '1' : '0';
     return key + '|' + text;
 }
@@ -66,8 +65,9 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan) {
     ImportCounts counts;
     counts.skipped = plan.skipped;
     std::unordered_set<std::string> keys = KeysOfTable();
+    bool stopped = false;
     for (const ImportedAlarm& a : plan.alarms) {
-        if (counts.full) {
+        if (stopped) {
             ++counts.skipped;
             continue;
         }
@@ -77,14 +77,14 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan) {
             ++counts.skipped;
             continue;
         }
-        const uint32_t r = AlarmTable.AddRecord();
+        const uint32_t r = AddAlarmRecord();
         if (r == 0) {
-            counts.full = true;
+            // No room, or a write the file refused: nothing more goes in.
+            stopped = true;
+            counts.full = AlarmTable.IsFull();
             ++counts.skipped;
             continue;
         }
-        FollowRecordsAfterAdd();
-        CurrentRecord = AlarmTable.RecordAfterAdd(CurrentRecord);
         WriteAlarm(r, a);
         ++counts.imported;
         if (a.OneOff) ++counts.oneOff;

@@ -12,11 +12,11 @@ struct ImportCounts {
     uint32_t imported = 0;  // records added
     uint32_t oneOff = 0;    // of those, rules the program could not say
     uint32_t skipped = 0;   // past, cancelled, unreadable, already there, or no room left
-    bool full = false;      // the database had no room for the rest
+    bool full = false;      // the database had no room for the rest (a refused write stops it too)
 };
 
-// Record numbers the program holds (the scheduler's and CurrentRecord) follow
-// their records when an add moves them.
+// Adds with AddAlarmRecord, so that the record numbers the program holds
+// follow their records when an add moves them.
 ImportCounts AddPlannedAlarms(const ImportPlan& plan);
 
 }  // namespace ics

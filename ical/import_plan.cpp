@@ -17,7 +17,6 @@ namespace {
 
 constexpr int64_t kAllDayAlarm = 9 * static_cast<int64_t>(kTicksPerHour);
 constexpr uint64_t kSingleWork = 64;  // a single event or a few dates, whatever the budget left
-constexpr uint32_t kDefaultSound = 5;
 
 using MovedInstances = std::unordered_map<std::string, std::vector<IcsTime>>;
 
@@ -75,7 +74,7 @@ void MoveDays(Repeat& repeat, const Coming& coming) {
 // would step from the wrong day (30 April, 30 May, 30 June ... instead of the
 // eves of each 1st).
 bool KeepsTheDay(const Repeat& repeat, const Coming& coming) {
-    const bool calendarStep = repeat.mode == RepeatEvery && repeat.unit >= 5;
+    const bool calendarStep = repeat.mode == RepeatEvery && repeat.unit >= UnitMonths;
     return !calendarStep || coming.alarm / kTicksPerDay == coming.wall / kTicksPerDay;
 }
 
@@ -128,7 +127,7 @@ private:
         const int64_t offset = AlarmOffset(event, start, clock, zones_);
 
         alarm.Text = ImportText(event.summary, kAlarmTextSize);
-        if (event.hasAlarm && event.alarmAction == "AUDIO") alarm.Action = kDefaultSound;
+        if (event.hasAlarm && event.alarmAction == "AUDIO") alarm.Action = ActionDefaultSound;
         VokValues vok;
         ReadVokValues(event, vok);
         TakeVokFields(vok, alarm);
@@ -146,7 +145,7 @@ private:
             platform::PortableTicksToCalendar(start.ticks, fields);
             sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall) &&
                       KeepsTheDay(derived, coming);
-            if (sayable && derived.mode == SelectedDays) MoveDays(derived, coming);
+            if (sayable && derived.mode == RepeatSelectedDays) MoveDays(derived, coming);
         }
         if (VokRepeatAgrees(vok, hasSeries, sayable, derived))
             return OwnRepeat(vok, Shift(clock.ToLocal(start.ticks), offset), alarm);
@@ -160,7 +159,7 @@ private:
             }
             for (uint32_t d = 0; d < 7; ++d) alarm.Days[d] = derived.days[d] ? 1 : 0;
         } else {
-            alarm.RepeatMode = JustOnce;
+            alarm.RepeatMode = RepeatJustOnce;
             alarm.OneOff = hasSeries;
         }
         return true;
@@ -176,13 +175,13 @@ private:
         alarm.RepeatCount = v.repeatCount;
         alarm.RepeatUnit = v.repeatUnit;
         std::copy(v.days, v.days + 7, alarm.Days);
-        if (time < now_ && v.repeatMode != SetOnBoot) {
+        if (time < now_ && v.repeatMode != RepeatSetOnBoot) {
             RepeatRule rule;
             rule.RepeatMode = v.repeatMode;
             rule.RepeatCount = v.repeatCount;
             rule.RepeatUnit = v.repeatUnit;
             for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = v.days[d] != 0;
-            const bool repeats = v.repeatMode == RepeatEvery || v.repeatMode == SelectedDays;
+            const bool repeats = v.repeatMode == RepeatEvery || v.repeatMode == RepeatSelectedDays;
             AlarmTime next = 0;
             if (!repeats || !NextOccurrence(rule, time, now_, false, next)) return false;
             time = next;

@@ -18,6 +18,7 @@
 
 #include "core/alarm_time.h"
 #include "ical/ics_calendar.h"
+#include "store/alarm_table.h"
 
 namespace ics {
 
@@ -35,7 +36,7 @@ struct ImportedAlarm {
     std::string Text;
     std::string FilePath;
     std::string Parameters;
-    uint32_t Action = 6;  // "Window Only": a calendar's reminder is a notice
+    uint32_t Action = ActionWindowOnly;  // a calendar's reminder is a notice
     uint32_t Flags = 0;
     uint32_t RepeatSound = 1;
     uint32_t CutOffWarn = 10;

@@ -31,7 +31,7 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat&
             repeat.days[day.weekday] = true;
         }
         if (rule.interval == 1) {
-            repeat.mode = SelectedDays;
+            repeat.mode = RepeatSelectedDays;
             return true;
         }
         const bool ownDayOnly = rule.byDay.size() == 1 && rule.byDay[0].weekday == start.DayOfWeek;
@@ -45,11 +45,11 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat&
 }
 
 std::string RepeatAsRule(uint32_t mode, uint32_t count, uint32_t unit, const uint32_t (&days)[7]) {
-    if (mode == RepeatEvery && unit <= 6) {
+    if (mode == RepeatEvery && unit < kRepeatUnitCount) {
         // A count of 0 (a damaged record) steps as 1, here as in the program.
         return std::string("FREQ=") + kFrequencyNames[unit] + ";INTERVAL=" + std::to_string(count == 0 ? 1 : count);
     }
-    if (mode != SelectedDays) return std::string();
+    if (mode != RepeatSelectedDays) return std::string();
     std::string list;
     for (uint32_t d = 0; d < 7; ++d) {
         if (days[d] == 0) continue;

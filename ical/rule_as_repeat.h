@@ -10,6 +10,7 @@
 
 #include "ical/recurrence.h"
 #include "platform/calendar.h"
+#include "store/alarm_table.h"
 
 namespace ics {
 
@@ -19,14 +20,6 @@ struct Repeat {
     uint32_t count = 0;  // RepeatCount
     uint32_t unit = 0;   // RepeatUnit
     bool days[7] = {};   // Sun..Sat, for "Selected Days"
-};
-
-enum RepeatModes : uint32_t {
-    JustOnce = 0,
-    DeleteAfter = 1,
-    RepeatEvery = 2,
-    SetOnBoot = 3,
-    SelectedDays = 4,
 };
 
 // The rule as "Repeat Every" or "Selected Days"; false for a rule that ends

@@ -14,3 +14,5 @@
 uint32_t AddAlarmRecordFor(HWND owner, uint32_t* alsoHeld = nullptr);
 // AddNewAlarm (scheduler/schedule.h), with the same message.
 uint32_t AddNewAlarmFor(HWND owner);
+// The message alone, for adds of many alarms at once (an import).
+void SayDatabaseFull(HWND owner);

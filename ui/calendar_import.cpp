@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ui/add_alarm.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -25,13 +26,9 @@ void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
     std::snprintf(lines[3], sizeof lines[3], "%s", WhyNothing(result.status));
 }
 
-void TellDatabaseFull(HWND owner) {
-    ShowMessage(owner, MessagePlain, "The alarm database is full", "", "Delete alarms to make room", "");
-}
-
 ics::ImportResult ImportAndTell(HWND owner, const char* path) {
     const ics::ImportResult result = ics::ImportCalendarFile(path);
-    if (result.counts.full) TellDatabaseFull(owner);
+    if (result.counts.full) SayDatabaseFull(owner);
     char lines[4][64];
     ImportAnswer(result, lines);
     ShowMessage(owner, MessagePlain, lines[0], lines[1], lines[2], lines[3]);

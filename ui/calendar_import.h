@@ -15,6 +15,3 @@ ics::ImportResult ImportAndTell(HWND owner, const char* path);
 
 // The lines of the answer, for the box and for tests.
 void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]);
-
-// The database has no room for another alarm.
-void TellDatabaseFull(HWND owner);

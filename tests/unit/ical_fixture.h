@@ -12,13 +12,9 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "schedule_fixture.h"
+#include "tests/support/ticks.h"
 
 namespace icaltest {
-
-constexpr uint64_t kSecond = kTicksPerSecond;
-constexpr uint64_t kMinute = kTicksPerMinute;
-constexpr uint64_t kHour = kTicksPerHour;
-constexpr uint64_t kDay = kTicksPerDay;
 
 using schedtest::At;
 

@@ -233,28 +233,32 @@ TEST_F(IcalRoundTrip, AFileTooLargeIsRefusedBeforeItIsRead) {
 }
 
 TEST_F(IcalRoundTrip, AFullDatabaseStopsTheImportKeepingWhatWasAdded) {
+    // The largest table the format holds, every slot live but the last: room
+    // for one more alarm.
+    constexpr uint32_t kFullCapacity = 65530;
+    constexpr uint64_t kRecordArea = 1454, kRecordSize = 754;
+    AlarmTable.CloseRecordFile();
+    std::vector<uint8_t> bytes(static_cast<size_t>(kRecordArea + kFullCapacity * kRecordSize), 0);
+    {
+        platform::File file;
+        ASSERT_TRUE(file.Open(target_.c_str(), platform::FileMode::ReadWriteShareRead));
+        ASSERT_EQ(kRecordArea, file.ReadAt(0, bytes.data(), uint32_t(kRecordArea)));
+        bytes[1280] = kFullCapacity & 0xFF;
+        bytes[1281] = kFullCapacity >> 8;
+        for (uint64_t slot = 0; slot + 1 < kFullCapacity; ++slot) bytes[kRecordArea + slot * kRecordSize] = Live;
+        ASSERT_EQ(bytes.size(), file.WriteAt(0, bytes.data(), uint32_t(bytes.size())));
+    }
+    ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
     std::string body;
     for (int i = 0; i < 3; ++i)
         body += "BEGIN:VEVENT\r\nDTSTART:2031020" + std::to_string(i + 1) + "T090000\r\nEND:VEVENT\r\n";
     WriteFile(Calendar(body));
-    // The first add goes through; every write after it is refused, as on a
-    // full table or a full disk.
-    platform::ResetFaults();
-    const uint32_t before = AlarmTable.LiveCount();
-    ics::ImportResult probe = ics::ImportCalendarFile(ics_.c_str());
-    ASSERT_EQ(3u, probe.counts.imported);
-    const uint64_t writesForThree = platform::Faults().writes;
-    AlarmTable.CloseRecordFile();
-    platform::DeleteFileAt(target_.c_str());
-    ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
-    platform::ResetFaults();
-    platform::Faults().failWrite = writesForThree / 3 + 1;  // the second add's first write
     const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
-    platform::ResetFaults();
     EXPECT_TRUE(result.counts.full);
     EXPECT_EQ(1u, result.counts.imported);
     EXPECT_EQ(2u, result.counts.skipped);
-    EXPECT_EQ(before + 1, AlarmTable.LiveCount());
+    EXPECT_EQ(kFullCapacity, AlarmTable.LiveCount());
+    EXPECT_EQ(At(2031, 2, 1, 9), ReadAlarmTime(AlarmTable, kFullCapacity));
 }
 
 }  // namespace
