@@ -2,6 +2,8 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/add_record.h"
 #include "core/state.h"
@@ -60,6 +62,28 @@ void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
 }
 
 }  // namespace
+
+uint32_t CountProgramAlarms(const ImportPlan& plan) {
+    std::unordered_set<std::string> keys = KeysOfTable();
+    uint32_t count = 0;
+    for (const ImportedAlarm& a : plan.alarms) {
+        const std::string key =
+            SameAlarmKey(a.Time, a.Text, a.Action, a.RepeatMode, a.RepeatCount, a.RepeatUnit, a.Days);
+        if (keys.insert(key).second && StartsProgramOrEndsSession(a.Action)) ++count;
+    }
+    return count;
+}
+
+void DropProgramAlarms(ImportPlan& plan) {
+    std::vector<ImportedAlarm> kept;
+    for (ImportedAlarm& a : plan.alarms) {
+        if (StartsProgramOrEndsSession(a.Action))
+            ++plan.skipped;
+        else
+            kept.push_back(std::move(a));
+    }
+    plan.alarms.swap(kept);
+}
 
 ImportCounts AddPlannedAlarms(const ImportPlan& plan) {
     ImportCounts counts;

@@ -15,6 +15,14 @@ struct ImportCounts {
     bool full = false;      // the database had no room for the rest (a refused write stops it too)
 };
 
+// A calendar may come from anyone, and its X-VOKALARM- fields can ask for
+// any action: the alarms of plan that would be added (not there already)
+// and that start a program or end the Windows session, so that the user is
+// asked first.
+uint32_t CountProgramAlarms(const ImportPlan& plan);
+// Takes those alarms out of plan, counted as skipped.
+void DropProgramAlarms(ImportPlan& plan);
+
 // Adds with AddAlarmRecord, so that the record numbers the program holds
 // follow their records when an add moves them.
 ImportCounts AddPlannedAlarms(const ImportPlan& plan);

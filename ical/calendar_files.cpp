@@ -31,7 +31,7 @@ ImportStatus ReadWhole(const char* path, std::string& bytes) {
 
 }  // namespace
 
-ImportResult ImportCalendarFile(const char* path) {
+ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
     ImportResult result;
     std::string bytes;
     result.status = ReadWhole(path, bytes);
@@ -46,6 +46,8 @@ ImportResult ImportCalendarFile(const char* path) {
     std::string().swap(bytes);  // the drafts hold what is needed
     ImportPlan plan;
     PlanImport(calendar, Now(), plan);
+    const uint32_t programs = CountProgramAlarms(plan);
+    if (programs != 0 && !(allow && allow(programs))) DropProgramAlarms(plan);
     result.counts = AddPlannedAlarms(plan);
     return result;
 }

@@ -26,8 +26,13 @@ struct ImportResult {
     ImportCounts counts;
 };
 
+// Asked before alarms that start a program or end the Windows session are
+// imported, with how many there are; true lets them in. Without an answer
+// they are left out (counted as skipped).
+using AllowProgramAlarms = bool (*)(uint32_t count);
+
 // Reads and plans the whole file before adding anything to AlarmTable.
-ImportResult ImportCalendarFile(const char* path);
+ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow = nullptr);
 
 // Writes every live alarm of table to path, replacing the file. False when
 // the file could not be written whole.

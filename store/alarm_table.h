@@ -98,6 +98,13 @@ inline bool PicksRandomFile(uint32_t action) {
     return action == ActionRandomWave || action == ActionRandomFile;
 }
 
+// "Run File", "Random File" and the four ends of the Windows session: the
+// actions that reach beyond a notice, a sound or the wallpaper.
+inline bool StartsProgramOrEndsSession(uint32_t action) {
+    return action == ActionRunFile || action == ActionRandomFile ||
+           (action >= ActionShutdown && action <= ActionPowerOff);
+}
+
 namespace FlagBit {
 enum : uint32_t { Casual = 1, Subtle = 2, MathsTest = 4 };
 }

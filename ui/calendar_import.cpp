@@ -17,6 +17,17 @@ const char* WhyNothing(ics::ImportStatus status) {
     }
 }
 
+// Asked over the owner of the import under way (one import runs at a time:
+// each is modal).
+HWND askOwner = nullptr;
+
+bool AskForProgramAlarms(uint32_t count) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%u of its alarms run a program", static_cast<unsigned>(count));
+    return ShowMessage(askOwner, MessageQuestion, "This calendar file asks for alarms:", line,
+                       "or end the Windows session.", "Import these too?") == MessageOk;
+}
+
 }  // namespace
 
 void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
@@ -27,7 +38,8 @@ void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
 }
 
 ics::ImportResult ImportAndTell(HWND owner, const char* path) {
-    const ics::ImportResult result = ics::ImportCalendarFile(path);
+    askOwner = owner;
+    const ics::ImportResult result = ics::ImportCalendarFile(path, AskForProgramAlarms);
     if (result.counts.full) SayDatabaseFull(owner);
     char lines[4][64];
     ImportAnswer(result, lines);

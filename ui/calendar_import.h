@@ -6,6 +6,9 @@
 // could not say, taken as their next occurrence) and "N skipped" (past,
 // cancelled, unreadable or already there); its fourth line says why a file
 // added nothing. A full database first shows the database-full message.
+// Alarms that would start a program or end the Windows session are imported
+// only when the user says so in a question first (a calendar file may come
+// from anyone).
 #pragma once
 #include <windows.h>
 

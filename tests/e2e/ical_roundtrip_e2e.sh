@@ -70,7 +70,7 @@ mkdir -p "$APP"
 cp "$DIST/VokAlarm.exe" "$DIST/ReadMe.htm" "$APP/"
 cp "$SOURCE/out.ics" "$APP/cal.ics"
 
-# Answers the result box: its four lines on one line, then Continue.
+# Answers the box: its four lines on one line, then Continue (or OK).
 answer() {
   probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "no result box"
   local lines=""
@@ -82,6 +82,11 @@ answer() {
 
 start_program /import 'cal.ics'
 importer=$VOK_PID
+# The calendar asks for alarms that run programs and end the session: the
+# program asks before it takes them.
+asked="$(answer)"
+[[ "$asked" == "This calendar file asks for alarms:|"*" of its alarms run a program|or end the Windows session.|Import these too?|" ]] ||
+  fail "no question before the alarms that run programs: $asked"
 got="$(answer)"
 [ "$got" = "13 imported|0 as a one-off|1 skipped||" ] || fail "the result box said: $got"
 wait_exit "$importer" 30 || fail "/import did not end"

@@ -135,14 +135,57 @@ const std::vector<Record> kEveryKind = {
     {0, 1, 10, 0, 6, 0, 1, 10, "-------", kSoon, "", "", ""},
 };
 
+uint32_t ProgramAlarmsOf(const std::vector<Record>& records) {
+    uint32_t count = 0;
+    for (const Record& r : records) count += StartsProgramOrEndsSession(r.action) ? 1 : 0;
+    return count;
+}
+
+uint32_t programAlarmsAsked = 0;
+bool Allow(uint32_t count) {
+    programAlarmsAsked = count;
+    return true;
+}
+bool Refuse(uint32_t count) {
+    programAlarmsAsked = count;
+    return false;
+}
+
 TEST_F(IcalRoundTrip, AnExportImportedGivesTheSameRecords) {
     ExportOf(kEveryKind);
-    const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
+    programAlarmsAsked = 0;
+    const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str(), Allow);
     ASSERT_EQ(ics::ImportStatus::Imported, result.status);
     EXPECT_EQ(kEveryKind.size(), result.counts.imported);
     EXPECT_EQ(0u, result.counts.oneOff);
     EXPECT_EQ(1u, result.counts.skipped);  // the new database's blank alarm of 1601
     EXPECT_EQ(dumped_, Dump(AlarmTable));
+    EXPECT_EQ(6u, ProgramAlarmsOf(kEveryKind));  // the two file runs and the four exits
+    EXPECT_EQ(6u, programAlarmsAsked);
+}
+
+// A calendar may come from anyone: alarms that would run a program or end the
+// session come in only when the user says so; refused, or with nobody to
+// ask, they are skipped and the rest come in.
+TEST_F(IcalRoundTrip, AlarmsThatRunProgramsNeedTheUsersWord) {
+    const std::string text = ExportOf(kEveryKind);
+    for (bool ask : {true, false}) {
+        SCOPED_TRACE(ask ? "refused" : "nobody to ask");
+        TearDown();
+        SetUp();
+        WriteFile(text);
+        const uint32_t before = AlarmTable.LiveCount();
+        programAlarmsAsked = 0;
+        const ics::ImportResult result =
+            ask ? ics::ImportCalendarFile(ics_.c_str(), Refuse) : ics::ImportCalendarFile(ics_.c_str());
+        const uint32_t programs = ProgramAlarmsOf(kEveryKind);
+        EXPECT_EQ(ask ? programs : 0u, programAlarmsAsked);
+        EXPECT_EQ(kEveryKind.size() - programs, result.counts.imported);
+        EXPECT_EQ(1u + programs, result.counts.skipped);
+        EXPECT_EQ(before + kEveryKind.size() - programs, AlarmTable.LiveCount());
+        for (uint32_t r = AlarmTable.FirstLive(), last = 0; r != last; last = r, r = AlarmTable.NextLive(r))
+            EXPECT_FALSE(StartsProgramOrEndsSession(AlarmTable.ReadNumber(r, Field::Action))) << r;
+    }
 }
 
 TEST_F(IcalRoundTrip, TheExportIsWellFormed) {
