@@ -16,13 +16,15 @@ const uint32_t kExitFlags[4] = {EWX_SHUTDOWN, EWX_REBOOT, EWX_LOGOFF, EWX_POWERO
 // What an action thread needs, copied, so that WorkingAlarm may be loaded
 // with another alarm the moment the thread has been started.
 struct ActionJob {
+    HWND report = nullptr;
     uint32_t action = 0;
     char filePath[kAlarmTextSize + 1] = {};
     char parameters[kAlarmParametersSize + 1] = {};
 };
 
-ActionJob JobFor(const WorkingAlarmRecord& alarm) {
+ActionJob JobFor(const WorkingAlarmRecord& alarm, HWND report) {
     ActionJob job;
+    job.report = report;
     job.action = alarm.Action;
     CopyTextCut(job.filePath, alarm.FilePath, sizeof job.filePath);
     CopyTextCut(job.parameters, alarm.Parameters, sizeof job.parameters);
@@ -52,14 +54,14 @@ bool PlayOrOpen(uint32_t action, const char* path, const char* parameters) {
     }
 }
 
-void RunJobOnThread(HWND report, const ActionJob& job) {
+void RunJobOnThread(const ActionJob& job) {
     if (PlayOrOpen(job.action, job.filePath, job.parameters)) return;
     switch (job.action) {
     case ActionDefaultSound:
         CurrentActionCalls().Beep();
         break;
     case ActionWallpaper:
-        ChangeWallpaper(report, job.filePath);
+        ChangeWallpaper(job.report, job.filePath);
         break;
     default:  // "Window Only" and the exits: a test never ends Windows
         break;
@@ -96,8 +98,7 @@ void TestCurrentAlarm(HWND report) {
 void RunAlarmAction(HWND report) { RunAlarmActionFor(WorkingAlarm, report); }
 
 void StartActionThreadFor(const WorkingAlarmRecord& alarm, HWND report) {
-    ActionJob job = JobFor(alarm);
-    StartDetachedThread([report, job] { RunJobOnThread(report, job); });
+    StartDetachedThread(RunJobOnThread, JobFor(alarm, report));
 }
 
 void StartActionThread(HWND report) { StartActionThreadFor(WorkingAlarm, report); }

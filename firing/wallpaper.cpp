@@ -1,5 +1,4 @@
 // The wallpaper worker: at most one change at work at a time.
-#include <string>
 
 #include "core/state.h"
 #include "firing/action_calls.h"
@@ -23,8 +22,21 @@ void ChangeWallpaper(HWND report, const char* folder) {
     WallpaperBusy = false;
 }
 
+namespace {
+
+struct WallpaperJob {
+    HWND report = nullptr;
+    char folder[kAlarmTextSize + 1] = {};
+};
+
+void RunWallpaperJob(const WallpaperJob& job) { ChangeWallpaper(job.report, job.folder); }
+
+}  // namespace
+
 void StartWallpaperChangeFrom(const char* folder, HWND report) {
-    std::string copy(folder);
-    StartDetachedThread([report, copy] { ChangeWallpaper(report, copy.c_str()); });
+    WallpaperJob job;
+    job.report = report;
+    CopyTextCut(job.folder, folder, sizeof job.folder);
+    StartDetachedThread(RunWallpaperJob, job);
 }
 
