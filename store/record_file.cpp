@@ -15,8 +15,9 @@ int RecordFile::CreateRecordFile(const char* path, uint32_t fieldCount) {
     // and leave the first field's offset storable.
     if (fieldCount > kMaxWord || (fieldCount > 0 && kFieldTable + 4ull * fieldCount + 2 > kMaxWord))
         return 0;
+    ByteImage head;
+    if (!head.Resize(kFieldTable + kZeroArea)) return 0;
     if (!file_.Open(path, platform::FileMode::CreateReplace)) return 0;
-    std::vector<uint8_t> head(kFieldTable + kZeroArea, 0);
     std::memcpy(head.data(), "DATA0002", 8);
     StoreWord(&head[608], 1);
     StoreWord(&head[674], 1);
@@ -98,7 +99,7 @@ void RecordFile::CloseRecordFile() {
     capacity_ = 0;
     recordSize_ = 0;
     recordArea_ = 0;
-    std::vector<uint8_t>().swap(image_);
+    image_.Clear();
     std::vector<uint32_t>().swap(movedFrom_);
     std::vector<uint8_t>().swap(scratch_);
     std::vector<FieldInfo>().swap(fields_);

@@ -52,6 +52,7 @@
 #include <cstdint>
 #include <vector>
 #include "platform/file.h"
+#include "store/byte_image.h"
 
 enum RecordStatus : uint32_t {
     Empty = 0,
@@ -177,7 +178,7 @@ private:
     bool Put(uint64_t pos, const void* data, uint32_t count);
     bool PutWord(uint64_t pos, uint32_t value);
     bool Cut(uint64_t length);
-    void SizeImage(uint64_t length);
+    bool SizeImage(uint64_t length);  // false when the memory is not there
     bool LoadImage();
     void Reload();
     bool LayOut(bool write);
@@ -199,6 +200,6 @@ private:
     uint32_t capacity_ = 0;
     uint32_t recordSize_ = 0;
     uint64_t recordArea_ = 0;
-    std::vector<uint8_t> image_;          // copy of the file; the file is the truth
+    ByteImage image_;                     // copy of the file; the file is the truth
     std::vector<uint32_t> movedFrom_;     // occupied slots before the last compaction
 };

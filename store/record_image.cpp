@@ -10,8 +10,6 @@
 #include "store/record_file.h"
 
 #include <algorithm>
-#include <new>
-#include <vector>
 
 #include "store/record_file_internal.h"
 
@@ -81,25 +79,21 @@ bool RecordFile::Writable(uint32_t record) const {
     return record == 1 || SlotPos(record - 1) < image_.size();
 }
 
-void RecordFile::SizeImage(uint64_t length) {
+bool RecordFile::SizeImage(uint64_t length) {
     size_t n = static_cast<size_t>(length);
-    if (n > image_.capacity()) image_.reserve(n + std::min(n / 4, kSlack));
-    image_.resize(n);
-    if (image_.capacity() - n > 2 * kSlack) image_.shrink_to_fit();
+    if (n > image_.capacity() && !image_.Reserve(n + std::min(n / 4, kSlack))) return false;
+    image_.Resize(n);  // within the room, so it cannot fail
+    if (image_.capacity() - n > 2 * kSlack) image_.Reserve(n);  // a refused shrink keeps the room
     Settle();
+    return true;
 }
 
 bool RecordFile::Put(uint64_t pos, const void* data, uint32_t count) {
     if (count == 0) return true;
     uint64_t end = pos + count;
     if (end > kMaxImage) return false;
-    if (end > image_.size()) {
-        try {
-            SizeImage(end);  // a gap reads as zeros, as it does in the file
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-    }
+    // A gap reads as zeros, as it does in the file.
+    if (end > image_.size() && !SizeImage(end)) return false;
     if (file_.WriteAt(pos, data, count) != count) {
         Reload();
         return false;
@@ -128,12 +122,8 @@ bool RecordFile::Cut(uint64_t length) {
 bool RecordFile::LoadImage() {
     uint64_t size = file_.Size();
     if (size > kMaxImage) return false;
-    std::vector<uint8_t> fresh;
-    try {
-        fresh.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    ByteImage fresh;
+    if (!fresh.Resize(static_cast<size_t>(size))) return false;
     for (uint64_t at = 0; at < size;) {
         uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(kLoadChunk, size - at));
         if (file_.ReadAt(at, fresh.data() + at, n) != n) return false;
