@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 
 #include "core/state.h"
 #include "core/working_alarm.h"
@@ -40,7 +39,7 @@ uint32_t Checked(int id) { return IsDlgButtonChecked(Editor.dialog, id) == BST_C
 
 void ShowUnsigned(int id, uint32_t value) {
     char text[12];
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    wsprintfA(text, "%u", static_cast<unsigned>(value));
     SetDlgItemTextA(Editor.dialog, id, text);
 }
 
@@ -209,7 +208,7 @@ void RefreshStatus() {
         char position[12], count[12];
         FormatDecimal(CurrentPosition, position);
         FormatDecimal(AlarmCount, count);
-        std::snprintf(first, sizeof first, "Alarm %s of %s", position, count);
+        wsprintfA(first, "Alarm %s of %s", position, count);
     }
     SendMessageA(Editor.status, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(first));
     SendMessageA(Editor.status, SB_SETTEXTA, 1,

@@ -1,5 +1,4 @@
 // Drawing a file from a folder for the random kinds and the wallpaper.
-#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -24,7 +23,9 @@ bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
     CopyTextCut(search, folder, sizeof search);
     CopyTextCut(search + used, pattern, sizeof search - used);
 
-    std::vector<std::string> names;
+    // The matched names one after the other, each ended by its zero.
+    std::vector<char> names;
+    std::vector<size_t> starts;
     WIN32_FIND_DATAA match;
     UniqueFind find(FindFirstFileA(search, &match));
     if (!find) return false;
@@ -32,18 +33,19 @@ bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
     // subfolders and the "." and ".." entries are drawn like files.
     do {
         match.cFileName[MAX_PATH - 1] = 0;
-        names.emplace_back(match.cFileName);
+        starts.push_back(names.size());
+        names.insert(names.end(), match.cFileName, match.cFileName + TextLength(match.cFileName) + 1);
     } while (FindNextFileA(find.Get(), &match));
-    if (names.empty()) return false;
+    if (starts.empty()) return false;
 
     uint64_t r = CurrentActionCalls().TickCount() % 10000;
-    size_t index = static_cast<size_t>(r * names.size() / 10000);
+    const char* drawn = names.data() + starts[static_cast<size_t>(r * starts.size() / 10000)];
 
     // A drawn path that does not fit would name another file: no file then.
     uint32_t folderLength = TextLength(folder);
-    if (folderLength + 1 + names[index].size() + 1 > size) return false;
+    if (folderLength + 1 + TextLength(drawn) + 1 > size) return false;
     folder[folderLength] = '\\';
-    CopyTextCut(folder + folderLength + 1, names[index].c_str(), size - folderLength - 1);
+    CopyTextCut(folder + folderLength + 1, drawn, size - folderLength - 1);
     return true;
 }
 

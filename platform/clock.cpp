@@ -2,7 +2,8 @@
 // text forms, and the fake clock that tests put in front of the system.
 #include "platform/clock.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -119,16 +120,45 @@ bool PortableTicksToCalendar(uint64_t ticks, CalendarTime& c) {
     return true;
 }
 
-void PortableTimeText(const CalendarTime& c, char* out, size_t size) {
+namespace {
+
+// Writes value in decimal, at least width digits, and returns the end.
+char* PutDigits(char* at, unsigned value, int width) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 || n < width);
+    while (n > 0) *at++ = digits[--n];
+    return at;
+}
+
+// "a<sep>b<sep>c" with the given least widths, cut to size. Written out
+// rather than with snprintf, which would bring the C library's whole
+// formatter, floating point and all, into the program for these two texts.
+void PutFields(const unsigned (&values)[3], const int (&widths)[3], char separator, char* out,
+               size_t size) {
     if (size == 0) return;
-    std::snprintf(out, size, "%02u:%02u:%02u", unsigned(c.Hour), unsigned(c.Minute),
-                  unsigned(c.Second));
+    char text[40];
+    char* at = text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) *at++ = separator;
+        at = PutDigits(at, values[i], widths[i]);
+    }
+    size_t length = std::min(static_cast<size_t>(at - text), size - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
+}
+
+}  // namespace
+
+void PortableTimeText(const CalendarTime& c, char* out, size_t size) {
+    PutFields({c.Hour, c.Minute, c.Second}, {2, 2, 2}, ':', out, size);
 }
 
 void PortableDateText(const CalendarTime& c, char* out, size_t size) {
-    if (size == 0) return;
-    std::snprintf(out, size, "%02u/%02u/%04u", unsigned(c.Day), unsigned(c.Month),
-                  unsigned(c.Year));
+    PutFields({c.Day, c.Month, c.Year}, {2, 2, 4}, '/', out, size);
 }
 
 void LocalNow(CalendarTime& now) {
