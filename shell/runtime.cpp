@@ -1,0 +1,66 @@
+// What the program puts in place of the C++ runtime's exception machinery.
+//
+// The program is built without exceptions and handles its failures by
+// result; where running out of memory is a matter of the data (a damaged
+// database that claims a gigabyte), the store asks for it without throwing.
+// The runtime library still has throwing paths of its own: operator new and
+// the containers' length checks. Linked as they are, any one of them brings
+// in the unwinder, the exception allocator and winpthreads, for errors that
+// end the program either way. Here each of them ends it at once, as an
+// uncaught exception would, and none of that is linked.
+//
+// Only the program links this file; the tests keep the library's own.
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace {
+
+[[noreturn]] void OutOfLuck() { std::abort(); }
+
+void* Allocate(std::size_t size) { return std::malloc(size ? size : 1); }
+
+}  // namespace
+
+// The library's default terminate handler prints the exception's demangled
+// type on stderr, which a GUI program does not have, and links the demangler
+// to do it.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { OutOfLuck(); }
+}  // namespace __gnu_cxx
+
+// The replaceable allocation functions, without a bad_alloc to throw.
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    OutOfLuck();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+// The hooks through which the library's inline code (a vector grown past
+// its largest size, say) would throw. The whole set, so that the library's
+// own file of them is never linked beside these.
+namespace std {
+void __throw_bad_exception() { OutOfLuck(); }
+void __throw_bad_alloc() { OutOfLuck(); }
+void __throw_bad_array_new_length() { OutOfLuck(); }
+void __throw_bad_cast() { OutOfLuck(); }
+void __throw_bad_typeid() { OutOfLuck(); }
+void __throw_logic_error(const char*) { OutOfLuck(); }
+void __throw_domain_error(const char*) { OutOfLuck(); }
+void __throw_invalid_argument(const char*) { OutOfLuck(); }
+void __throw_length_error(const char*) { OutOfLuck(); }
+void __throw_out_of_range(const char*) { OutOfLuck(); }
+void __throw_out_of_range_fmt(const char*, ...) { OutOfLuck(); }
+void __throw_runtime_error(const char*) { OutOfLuck(); }
+void __throw_range_error(const char*) { OutOfLuck(); }
+void __throw_overflow_error(const char*) { OutOfLuck(); }
+void __throw_underflow_error(const char*) { OutOfLuck(); }
+}  // namespace std
