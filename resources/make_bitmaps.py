@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the 16 x 16 toolbar images tool100.bmp .. tool112.bmp.
+"""Draws the toolbar images: 16 x 16 as tool100.bmp .. tool112.bmp, and for
+screens of 150 % and 200 % the same thirteen at 24 and 32 pixels, side by
+side in one strip each, toolstrip24.bmp and toolstrip32.bmp (image k at
+x = k * size).
 
 Each image is a stack of simple shapes (polygons, ellipses, thick lines)
-rendered with 4 x 4 samples per pixel. Inner edges are smoothed by averaging
+drawn on a 16-unit grid and rendered with 4 x 4 samples per pixel. Inner edges are smoothed by averaging
 the samples; the outer edge stays hard, because the background is the
 magenta key colour that the toolbar's image list turns transparent and a
-blend with it would leave a pink fringe.
+blend with it would leave a pink fringe. The 16-pixel images are 24-bit; the
+strips are 8-bit, their colours reduced to 255 and the key (median cut),
+which keeps them a third of the size at no visible cost.
 
 Run from anywhere: python3 resources/make_bitmaps.py
 """
@@ -13,8 +18,9 @@ import math
 import os
 import struct
 
-SIZE = 16
+SIZE = 16  # the grid the images are drawn on
 SAMPLES = 4
+Size = SIZE  # the size being rendered
 KEY = (255, 0, 255)
 
 
@@ -105,17 +111,19 @@ def radial(centre, edge, cx, cy, r):
 
 
 def render(layers):
-    """layers: list of (shape, paint), later layers on top."""
+    """layers: list of (shape, paint), later layers on top. The shapes are in
+    16-pixel units; the image is Size pixels square."""
+    scale = SIZE / Size
     image = []
-    for row in range(SIZE):
+    for row in range(Size):
         line = []
-        for col in range(SIZE):
+        for col in range(Size):
             total = [0.0, 0.0, 0.0]
             covered = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = col + (sx + 0.5) / SAMPLES
-                    y = row + (sy + 0.5) / SAMPLES
+                    x = (col + (sx + 0.5) / SAMPLES) * scale
+                    y = (row + (sy + 0.5) / SAMPLES) * scale
                     colour = None
                     for shape, paint in reversed(layers):
                         if shape(x, y):
@@ -366,23 +374,80 @@ IMAGES = [
 ]
 
 
-def write_bmp(path, image):
-    row_bytes = SIZE * 3  # 48, already a multiple of four
+def bmp_bytes(width, height, bits, rows, palette=()):
+    """rows: top-down lists of (r, g, b) for 24 bits, of palette indexes for 8."""
+    row_bytes = ((width * bits // 8) + 3) // 4 * 4
     data = bytearray()
-    for row in reversed(image):  # bottom-up
-        for r, g, b in row:
-            data += bytes((b, g, r))
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, row_bytes * SIZE,
-                       2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + bytes(data))
+    for row in reversed(rows):  # bottom-up
+        line = bytearray()
+        for value in row:
+            line += bytes((value[2], value[1], value[0])) if bits == 24 else bytes((value,))
+        data += line + bytes(row_bytes - len(line))
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    offset = 14 + 40 + len(colours)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data),
+                       2835, 2835, len(palette), 0)
+    return header + info + colours + bytes(data)
+
+
+def median_cut(counts, wanted):
+    """counts: {colour: pixels}. Returns up to `wanted` colours: the box of
+    colours with the widest spread is split at its weighted median until
+    there are enough boxes; each box gives its weighted mean."""
+    boxes = [list(counts)]
+
+    def spread(box):
+        return max(max(c[i] for c in box) - min(c[i] for c in box) for i in range(3))
+    while len(boxes) < wanted:
+        box = max((b for b in boxes if len(b) > 1), key=spread, default=None)
+        if box is None:
+            break
+        channel = max(range(3), key=lambda i: max(c[i] for c in box) - min(c[i] for c in box))
+        box.sort(key=lambda c: c[channel])
+        half, seen, cut = sum(counts[c] for c in box) / 2, 0, 1
+        for i, c in enumerate(box[:-1]):
+            seen += counts[c]
+            cut = i + 1
+            if seen >= half:
+                break
+        boxes.remove(box)
+        boxes += [box[:cut], box[cut:]]
+    palette, index = [], {}
+    for box in boxes:
+        weight = sum(counts[c] for c in box)
+        mean = tuple(int(round(sum(c[i] * counts[c] for c in box) / weight)) for i in range(3))
+        if mean == KEY:
+            mean = (254, 1, 254)
+        for c in box:
+            index[c] = len(palette)
+        palette.append(mean)
+    return palette, index
+
+
+def strip_bytes(images):
+    """The images side by side, 8-bit: the key is colour 0."""
+    rows = [[p for image in images for p in image[y]] for y in range(Size)]
+    counts = {}
+    for row in rows:
+        for p in row:
+            if p != KEY:
+                counts[p] = counts.get(p, 0) + 1
+    palette, index = median_cut(counts, 255)
+    indexed = [[0 if p == KEY else index[p] + 1 for p in row] for row in rows]
+    return bmp_bytes(Size * len(images), Size, 8, indexed, [KEY] + palette)
 
 
 def main():
+    global Size
     folder = os.path.dirname(os.path.abspath(__file__))
     for k, draw in enumerate(IMAGES):
-        write_bmp(os.path.join(folder, "tool%d.bmp" % (100 + k)), draw())
+        with open(os.path.join(folder, "tool%d.bmp" % (100 + k)), "wb") as f:
+            f.write(bmp_bytes(SIZE, SIZE, 24, draw()))
+    for Size in (24, 32):
+        with open(os.path.join(folder, "toolstrip%d.bmp" % Size), "wb") as f:
+            f.write(strip_bytes([draw() for draw in IMAGES]))
+    Size = SIZE
 
 
 if __name__ == "__main__":

@@ -1,26 +1,30 @@
 #!/usr/bin/env python3
-"""Draws the program's icons as 16-colour .ico files beside this script.
+"""Draws the program's icons as .ico files beside this script.
 
-    stopwatch.ico        32 x 32  the program's icon (500)
-    stopwatch_small.ico  16 x 16  tray and small icon (501)
-    hourglass.ico        32 x 32  message box (502)
+    stopwatch.ico        the program's icon (500)
+    stopwatch_small.ico  tray and small icon (501): the same stopwatch
+    hourglass.ico        message box (502)
+
+Each file holds the picture at 16, 20, 24, 32, 48 and 256 pixels (100 %,
+125 % and 150 % of the small and the large icon, and Explorer's large
+views), 32-bit with alpha: the smaller ones as bitmaps with their AND mask,
+the 256-pixel one as PNG, as Windows Vista and later read it.
 
 Usage: python3 make_icons.py [--preview DIR]
-With --preview, also writes each icon enlarged eight times as a PPM image on
-a checkerboard, to look at without a Windows machine.
+With --preview, also writes each picture at each size as a PNG on a
+checkerboard, enlarged to at least 128 pixels, to look at without Windows.
 
 Each picture is a scene of simple shapes in pixel coordinates (the point
-(0, 0) is the top-left corner of the first pixel). A pixel is sampled 5 x 5
-times and takes the colour most of its samples fall on; where an outline only
-grazes a light fill, the pixel turns grey instead, which smooths the curves
-as far as sixteen colours allow. The files hold one 4-bit image each: the
-standard VGA palette, the colour plane bottom-up and the 1-bit AND mask for
-the transparent pixels, which is what every version of Windows reads.
+(0, 0) is the top-left corner of the first pixel), drawn on a 32-unit grid
+and scaled, with details that only the larger sizes can show. A pixel is
+sampled several times; its alpha is the share of samples that fall on the
+picture, its colour their average.
 """
 import math
 import os
 import struct
 import sys
+import zlib
 
 # The standard 16-colour palette, as (r, g, b).
 PALETTE = [
@@ -30,9 +34,6 @@ PALETTE = [
     (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
 ]
 BLACK, MAROON, PURPLE, SILVER, GREY, RED, FUCHSIA, WHITE = 0, 1, 5, 7, 8, 9, 13, 15
-CLEAR = None  # transparent
-LIGHT = {WHITE, SILVER}
-SAMPLES = 5
 
 # ---- Shapes: each is a test of a point (x, y) --------------------------------
 
@@ -82,39 +83,43 @@ def minus(a, b):
 # ---- Rendering ------------------------------------------------------------------
 
 
+def samples_for(size):
+    """Samples per pixel side: enough to smooth the small sizes, few enough
+    that the large one is drawn in reasonable time."""
+    return 6 if size <= 32 else 4 if size <= 48 else 3
+
+
 def render(size, scene):
-    """scene: list of (shape, colour), later entries drawn over earlier ones."""
+    """scene: list of (shape, colour), later entries drawn over earlier ones.
+    Returns rows of (r, g, b, a)."""
+    n = samples_for(size)
+    offsets = [(i + 0.5) / n for i in range(n)]
+    topmost_first = list(reversed(scene))
     pixels = []
     for py in range(size):
         row = []
         for px in range(size):
-            counts = {}
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
-                    colour = CLEAR
-                    for shape, c in scene:
+            total = [0, 0, 0]
+            covered = 0
+            for oy in offsets:
+                y = py + oy
+                for ox in offsets:
+                    x = px + ox
+                    for shape, c in topmost_first:
                         if shape(x, y):
-                            colour = c
-                    counts[colour] = counts.get(colour, 0) + 1
-            row.append(pick(counts))
+                            rgb = PALETTE[c]
+                            total[0] += rgb[0]
+                            total[1] += rgb[1]
+                            total[2] += rgb[2]
+                            covered += 1
+                            break
+            if covered == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(int(round(t / covered)) for t in total) +
+                           (int(round(255 * covered / (n * n))),))
         pixels.append(row)
     return pixels
-
-
-def pick(counts):
-    total = SAMPLES * SAMPLES
-    colour = max(counts, key=lambda c: (counts[c], c is not CLEAR))
-    black = counts.get(BLACK, 0)
-    light = sum(counts.get(c, 0) for c in LIGHT)
-    # An outline that covers a fair part of a pixel over a light fill: grey,
-    # so that curves do not break up into steps.
-    if colour in LIGHT and black >= total * 0.3:
-        return GREY
-    if colour == BLACK and light >= total * 0.45 and counts.get(CLEAR, 0) == 0:
-        return GREY
-    return colour
 
 
 # ---- The pictures ---------------------------------------------------------------
@@ -241,44 +246,69 @@ def hourglass(size):
 
 # ---- Files ----------------------------------------------------------------------
 
+SIZES = (16, 20, 24, 32, 48, 256)
 
-def ico_bytes(pixels):
+
+def png_bytes(pixels):
     size = len(pixels)
-    colour_stride = ((size * 4 + 31) // 32) * 4
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def dib_bytes(pixels):
+    """A 32-bit icon image: BGRA bottom-up, then the AND mask, set where the
+    picture is wholly transparent, for whatever reads the mask alone."""
+    size = len(pixels)
     mask_stride = ((size + 31) // 32) * 4
     colour_plane = bytearray()
     mask_plane = bytearray()
     for row in reversed(pixels):  # bottom-up
-        packed = bytearray(colour_stride)
         mask = bytearray(mask_stride)
-        for x, c in enumerate(row):
-            index = 0 if c is CLEAR else c
-            packed[x // 2] |= index << (4 if x % 2 == 0 else 0)
-            if c is CLEAR:
+        for x, (r, g, b, a) in enumerate(row):
+            colour_plane += bytes((b, g, r, a))
+            if a == 0:
                 mask[x // 8] |= 0x80 >> (x % 8)
-        colour_plane += packed
         mask_plane += mask
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0,
-                         len(colour_plane) + len(mask_plane), 0, 0, 16, 0)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    image = header + palette + bytes(colour_plane) + bytes(mask_plane)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         len(colour_plane) + len(mask_plane), 0, 0, 0, 0)
+    return header + bytes(colour_plane) + bytes(mask_plane)
 
 
-def preview_bytes(pixels, scale=8):
+def ico_bytes(images):
+    """images: the pictures by size, smallest first."""
+    blobs = [png_bytes(p) if len(p) >= 256 else dib_bytes(p) for p in images]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for pixels, blob in zip(images, blobs):
+        size = len(pixels) % 256  # 0 stands for 256
+        directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    return directory + b"".join(blobs)
+
+
+def preview_bytes(pixels):
     size = len(pixels)
-    out = bytearray(b"P6 %d %d 255\n" % (size * scale, size * scale))
+    scale = max(1, 128 // size)
+    out = []
     for y in range(size * scale):
+        row = []
         for x in range(size * scale):
-            c = pixels[y // scale][x // scale]
-            if c is CLEAR:
-                checker = ((x // 8) + (y // 8)) % 2
-                out += bytes((200, 220, 200) if checker else (235, 245, 235))
-            else:
-                out += bytes(PALETTE[c])
-    return bytes(out)
+            r, g, b, a = pixels[y // scale][x // scale]
+            checker = (200, 220, 200) if ((x // 8) + (y // 8)) % 2 else (235, 245, 235)
+            row.append(tuple((c * a + k * (255 - a)) // 255 for c, k in zip((r, g, b), checker))
+                       + (255,))
+        out.append(row)
+    return png_bytes(out)
 
 
 def main():
@@ -287,17 +317,19 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
         preview = sys.argv[2]
         os.makedirs(preview, exist_ok=True)
-    icons = {
-        "stopwatch": stopwatch(32),
-        "stopwatch_small": stopwatch(16),
-        "hourglass": hourglass(32),
-    }
-    for name, pixels in icons.items():
-        with open(os.path.join(here, name + ".ico"), "wb") as f:
-            f.write(ico_bytes(pixels))
+    drawings = {"stopwatch": stopwatch, "hourglass": hourglass}
+    for name, draw in drawings.items():
+        images = [draw(size) for size in SIZES]
+        data = ico_bytes(images)
+        files = [name] + ([name + "_small"] if name == "stopwatch" else [])
+        for file_name in files:
+            with open(os.path.join(here, file_name + ".ico"), "wb") as f:
+                f.write(data)
         if preview:
-            with open(os.path.join(preview, name + ".ppm"), "wb") as f:
-                f.write(preview_bytes(pixels))
+            for pixels in images:
+                path = os.path.join(preview, "%s_%d.png" % (name, len(pixels)))
+                with open(path, "wb") as f:
+                    f.write(preview_bytes(pixels))
 
 
 if __name__ == "__main__":

@@ -4,11 +4,14 @@
 #pragma once
 
 // Icons and bitmaps
-#define IDI_STOPWATCH        500   // 32 x 32, the program's icon
-#define IDI_STOPWATCH_SMALL  501   // 16 x 16, tray and small icon
-#define IDI_HOURGLASS        502   // 32 x 32, message box
+// Icons: 16, 20, 24, 32, 48 and 256 pixels each, 32-bit with alpha
+#define IDI_STOPWATCH        500   // the program's icon
+#define IDI_STOPWATCH_SMALL  501   // tray and small icon
+#define IDI_HOURGLASS        502   // message box
 #define IDB_TOOL_FIRST       100   // toolbar images 100..112, image k = bitmap 100 + k
 #define IDB_TOOL_LAST        112
+#define IDB_TOOL_STRIP_24    124   // the same thirteen at 24 x 24, side by side
+#define IDB_TOOL_STRIP_32    132   // and at 32 x 32
 
 // Dialog templates ("MiniDialog" is named, not numbered)
 #define IDD_ALARM_DETAILS    1002

@@ -19,6 +19,8 @@
 //                 the disk, as a kill or a crash there would
 //   probe makealarms, dump, local, walk             alarm databases (probe_alarms.h)
 //   probe notices <count> <ms>                     the lateness of each notice
+//   probe resources <exe>                          what the file tells about itself: its
+//                 manifest, its version resource and the sizes of its icons
 //   probe baretimer <count> <spacing ms> [exe]     the lateness of a bare timer's window;
 //                 with exe, the window is that program's notice dialog (1006)
 //                 made from its resources, so that only the program's own
@@ -195,6 +197,68 @@ int Notices(int count, DWORD ms) {
     return int(latencies.size()) == count ? 0 : 1;
 }
 
+// ---- the file's own description ----------------------------------------------
+
+void PrintVersion(const char* exe) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(exe, &ignored);
+    std::vector<char> info(size ? size : 1);
+    if (!size || !GetFileVersionInfoA(exe, 0, size, info.data())) return;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
+        std::printf("version fixed %u.%u.%u.%u product %u.%u.%u.%u\n",
+                    HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+                    HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+                    HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS));
+    struct { WORD language, codePage; }* translation = nullptr;
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(&translation), &length) || length < 4)
+        return;
+    for (const char* name : {"FileDescription", "FileVersion", "OriginalFilename", "ProductName",
+                             "ProductVersion"}) {
+        char query[96];
+        wsprintfA(query, "\\StringFileInfo\\%04x%04x\\%s", translation->language,
+                  translation->codePage, name);
+        char* value = nullptr;
+        if (VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&value), &length) && value)
+            std::printf("version %s %s\n", name, value);
+    }
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bits;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+int Resources(const char* exe) {
+    HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return 1;
+    HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    if (manifest) {
+        const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+        std::printf("manifest %.*s\n", int(SizeofResource(module, manifest)), text);
+    }
+    PrintVersion(exe);
+    for (int id : {500, 501, 502}) {
+        HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));
+        if (!group) continue;
+        const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+        const WORD count = reinterpret_cast<const WORD*>(data)[2];
+        auto* entries = reinterpret_cast<const GroupIconEntry*>(data + 6);
+        for (WORD i = 0; i < count; ++i)
+            std::printf("icon %d %d %u\n", id, entries[i].width ? entries[i].width : 256,
+                        unsigned(entries[i].bits));
+    }
+    FreeLibrary(module);
+    return 0;
+}
+
 // ---- the bare timer ----------------------------------------------------------
 
 const char* BareCaption = "Bare Timer";
@@ -339,6 +403,7 @@ int main(int argc, char** argv) {
     }
     if (command == "addalarm") return AddAlarms(argc, argv);
     if (command == "settingskill" && argc >= 4) return SettingsKill(argv[2], std::strtoull(argv[3], nullptr, 10));
+    if (command == "resources" && argc >= 3) return Resources(argv[2]);
     if (command == "notices" && argc >= 4) return Notices(std::atoi(argv[2]), DWORD(std::atol(argv[3])));
     if (command == "baretimer" && argc >= 4)
         return BareTimer(std::atoi(argv[2]), DWORD(std::atol(argv[3])), argc > 4 ? argv[4] : nullptr);
