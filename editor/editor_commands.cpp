@@ -2,7 +2,6 @@
 // test, previous, next, the mouse wheel and help.
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "core/state.h"
 #include "core/working_alarm.h"
@@ -12,6 +11,7 @@
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "ui/add_alarm.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -122,8 +122,4 @@ void OnMouseWheel(short delta) {
         MoveTo(AlarmTable.PreviousLive(CurrentRecord));
 }
 
-void OnHelp() {
-    char path[kProgramFolderSize + 16] = {};
-    ProgramFile(kHelpFileName, path, sizeof path);
-    ShellExecuteA(Editor.dialog, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void OnHelp() { OpenHelpPage(Editor.dialog); }

@@ -1,7 +1,6 @@
 // The list window's toolbar commands and its way of opening the editor.
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "core/state.h"
 #include "core/working_alarm.h"
@@ -13,6 +12,7 @@
 #include "scheduler/schedule.h"
 #include "store/text.h"
 #include "ui/add_alarm.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -84,13 +84,14 @@ void OnSearchAlarm(HWND window) {
     if (SearchForAlarm(window)) OpenEditor(window);
 }
 
-void OnHelp(HWND window) {
-    char path[MAX_PATH + 16];
-    ProgramFile(kHelpFileName, path, sizeof path);
-    ShellExecuteA(window, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 }  // namespace
+
+void OpenFocusedAlarm(HWND window) {
+    uint32_t record = FocusedRecord();
+    if (!record) return;
+    CurrentRecord = record;
+    OpenEditor(window);
+}
 
 void OpenEditor(HWND window) {
     AlarmDetails(window);
@@ -109,6 +110,18 @@ void OnListCommand(HWND window, uint32_t command) {
     case IDT_TEST: OnTestAlarm(window); break;
     case IDT_GOTO: OnGotoAlarm(window); break;
     case IDT_SEARCH: OnSearchAlarm(window); break;
-    case IDT_HELP: OnHelp(window); break;
+    case IDT_HELP: OpenHelpPage(window); break;
+    }
+}
+
+void OnListKey(HWND window, WORD key) {
+    switch (key) {
+    case VK_RETURN: OpenFocusedAlarm(window); break;
+    case VK_DELETE: OnDeleteAlarm(window); break;
+    case VK_INSERT: OnAddAlarm(window); break;
+    case VK_F1: OpenHelpPage(window); break;
+    // Posted: the list view that tells of the key is still at work on it
+    // and must not be destroyed under itself.
+    case VK_ESCAPE: PostMessageA(window, WM_CLOSE, 0, 0); break;
     }
 }

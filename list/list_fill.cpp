@@ -124,10 +124,9 @@ void RefreshListStatus() {
     SetStatusPart(2, Settings.AlarmsOn ? "Alarms Enabled" : "Alarms Disabled");
 }
 
-uint32_t FocusedAlarmNumber(HWND listView) {
-    int row = static_cast<int>(
-        SendMessageA(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    if (row < 0) return 0;
+namespace {
+
+uint32_t AlarmNumberOfRow(HWND listView, int row) {
     char number[32] = {};
     LVITEMA item = {};
     item.iSubItem = 0;
@@ -138,8 +137,41 @@ uint32_t FocusedAlarmNumber(HWND listView) {
     return ParseDecimal(number);
 }
 
+int FocusedRow(HWND listView) {
+    return static_cast<int>(
+        SendMessageA(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// The keyboard keeps its place across a refill: on the row of the alarm
+// just edited or added, else on the row that took the place of the one
+// that was focused (a deleted alarm's).
+void FocusRowAfterRefill(HWND listView, int before) {
+    const int rows = static_cast<int>(SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0));
+    int row = -1;
+    if (uint32_t current = AlarmTable.LiveOrdinal(CurrentRecord)) {
+        for (int r = 0; r < rows && row < 0; ++r)
+            if (AlarmNumberOfRow(listView, r) == current) row = r;
+    }
+    if (row < 0 && before >= 0) row = std::min(before, rows - 1);
+    if (row < 0) return;
+    LVITEMA item = {};
+    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    item.state = LVIS_FOCUSED | LVIS_SELECTED;
+    SendMessageA(listView, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(listView, LVM_ENSUREVISIBLE, row, FALSE);
+}
+
+}  // namespace
+
+uint32_t FocusedAlarmNumber(HWND listView) {
+    int row = FocusedRow(listView);
+    return row < 0 ? 0 : AlarmNumberOfRow(listView, row);
+}
+
 void RefillList() {
+    const int before = FocusedRow(ListControls.list);
     SendMessageA(ListControls.list, LVM_DELETEALLITEMS, 0, 0);
     FillList(ListControls.list);
     RefreshListStatus();
+    FocusRowAfterRefill(ListControls.list, before);
 }

@@ -1,6 +1,6 @@
-// The "Next Alarms" window: its class, its creation, its layout, its
-// notifications and its closing. The rows are list_fill.cpp, the toolbar
-// commands list_commands.cpp.
+// The "Next Alarms" window: its class, its creation, its notifications and
+// its closing. The rows are list_fill.cpp, the toolbar commands and keys
+// list_commands.cpp, the sizes and places list_layout.cpp.
 #include "list/list_window.h"
 
 #include <commctrl.h>
@@ -16,11 +16,6 @@
 ListWindowControls ListControls;
 
 namespace {
-
-constexpr int kListTop = 27;        // below the toolbar
-constexpr int kBarsHeight = 45;     // toolbar and status bar together
-constexpr int kWindowWidth = 450;
-constexpr int kWindowHeight = 300;
 
 // Left to right; image k is bitmap 100 + k, -1 a separator.
 constexpr ToolButton kListButtons[] = {
@@ -38,12 +33,6 @@ constexpr ToolButton kListButtons[] = {
     {11, IDT_HELP, false},
 };
 
-struct Column {
-    const char* title;
-    int width;
-};
-constexpr Column kColumns[] = {{"No.", 30}, {"Action", 45}, {"Time", 160}, {"Text", 190}};
-
 // The main window's alarm timer stays stopped while the list is open, so
 // that nothing fires under an alarm that is being changed.
 void StopAlarmTimer() { platform::StopMainTimer(TimerAlarm); }
@@ -52,26 +41,6 @@ HWND CreateStatusBar(HWND window) {
     return CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LW_STATUS)),
                            AppInstance, nullptr);
-}
-
-HWND CreateAlarmList(HWND window) {
-    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, kListTop, 0, 0, window,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LW_LIST)),
-                                AppInstance, nullptr);
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
-                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    int index = 0;
-    for (const Column& column : kColumns) {
-        LVCOLUMNA item = {};
-        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        item.pszText = const_cast<char*>(column.title);
-        item.cx = column.width;
-        item.iSubItem = index;
-        SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&item));
-        ++index;
-    }
-    return list;
 }
 
 LRESULT OnCreate(HWND window) {
@@ -83,6 +52,7 @@ LRESULT OnCreate(HWND window) {
 
     ListControls = ListWindowControls();
     ListControls.window = window;
+    ListControls.dpi = DpiOf(window);
     ListControls.toolbar =
         CreateAlarmToolbar(window, kListButtons, sizeof kListButtons / sizeof kListButtons[0]);
     ListControls.status = CreateStatusBar(window);
@@ -96,6 +66,7 @@ LRESULT OnCreate(HWND window) {
         SendMessageA(ListControls.toolbar, TB_CHECKBUTTON, IDT_ON_OFF, MAKELPARAM(TRUE, 0));
     FillList(ListControls.list);
     SetTimer(window, IDT_LW_CLOCK, 1000, nullptr);
+    SetFocus(ListControls.list);
     return 0;
 }
 
@@ -119,20 +90,17 @@ LRESULT OnToolTipText(NMHDR* header) {
     return 0;
 }
 
-void OnDoubleClick(HWND window) {
-    uint32_t record = AlarmTable.NthLive(FocusedAlarmNumber(ListControls.list));
-    if (!record) return;
-    CurrentRecord = record;
-    OpenEditor(window);
-}
-
 LRESULT OnNotify(HWND window, NMHDR* header) {
     switch (header->code) {
     case TTN_GETDISPINFOA:
     case TTN_GETDISPINFOW:
         return OnToolTipText(header);
     case NM_DBLCLK:
-        if (header->hwndFrom == ListControls.list) OnDoubleClick(window);
+        if (header->hwndFrom == ListControls.list) OpenFocusedAlarm(window);
+        return 0;
+    case LVN_KEYDOWN:
+        if (header->hwndFrom == ListControls.list)
+            OnListKey(window, reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
         return 0;
     }
     return 0;
@@ -144,32 +112,7 @@ void OnSize(WPARAM type, LPARAM size) {
     LayOutList(LOWORD(size), HIWORD(size));
 }
 
-int HeightOf(HWND window) {
-    RECT rect = {};
-    if (window) GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
-}
-
 }  // namespace
-
-// The list's place was fixed for bars of 27 and 18 pixels; where the system
-// draws them taller (another theme or font, Wine), the list still starts
-// below the toolbar and ends above the status bar, so that no row hides
-// under either.
-void LayOutList(int width, int height) {
-    const int toolbarBottom = HeightOf(ListControls.toolbar);
-    const int statusTop = height - HeightOf(ListControls.status);
-    int top = kListTop;
-    int bottom = height - (kBarsHeight - kListTop);
-    if (toolbarBottom > top) top = toolbarBottom;
-    if (statusTop < bottom) bottom = statusTop;
-    if (bottom < top) bottom = top;
-    if (ListControls.list) MoveWindow(ListControls.list, 0, top, width, bottom - top, TRUE);
-    if (ListControls.status) {
-        int parts[3] = {width / 3, width * 2 / 3, -1};
-        SendMessageA(ListControls.status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-    }
-}
 
 void CloseListWindow(HWND window) {
     if (AlarmTimerArmed && !Settings.AlarmsOn) {
@@ -187,6 +130,13 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return OnCreate(window);
     case WM_SIZE:
         OnSize(wParam, lParam);
+        return 0;
+    // Opened or activated again, the window hands the keys to its rows.
+    case WM_SETFOCUS:
+        if (ListControls.list) SetFocus(ListControls.list);
+        return 0;
+    case WM_DPICHANGED:
+        OnListDpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_TIMER:
         if (wParam == IDT_LW_CLOCK) RefreshListStatus();
@@ -222,8 +172,9 @@ bool RegisterListWindowClass(HINSTANCE instance) {
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH));
     // Shared images, like LoadIconA's: the system owns them, so the class
     // leaves no icon handle behind for us to free.
-    windowClass.hIconSm = static_cast<HICON>(LoadImageA(
-        instance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON, 16, 16, LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
     windowClass.lpszClassName = kListWindowClass;
@@ -231,13 +182,20 @@ bool RegisterListWindowClass(HINSTANCE instance) {
 }
 
 HWND CreateListWindow(HWND owner) {
-    int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
+    const RECT place = CentredListRect(SystemDpi());
     // Calendar files may be dropped on it.
-    HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, kListWindowClass, kListWindowCaption, WS_OVERLAPPEDWINDOW, x,
-                                  y, kWindowWidth, kWindowHeight, owner, nullptr, AppInstance,
-                                  nullptr);
+    HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, kListWindowClass, kListWindowCaption,
+                                  WS_OVERLAPPEDWINDOW, place.left, place.top,
+                                  place.right - place.left, place.bottom - place.top, owner,
+                                  nullptr, AppInstance, nullptr);
     if (!window) return nullptr;
+    // The screen's centre may have another DPI than the system's (the
+    // scaling changed since logon): the window takes the size for its own.
+    const UINT dpi = DpiOf(window);
+    if (dpi != SystemDpi()) {
+        const RECT own = CentredListRect(dpi);
+        OnListDpiChanged(window, dpi, own);
+    }
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     return window;

@@ -75,25 +75,29 @@ UniqueMenu BuildTrayMenu() {
     UniqueMenu menu(CreatePopupMenu());
     if (!menu) return menu;
     HMENU m = menu.Get();
-    AppendItem(m, IDM_INFO, "Vok Info...");
-    AppendItem(m, IDM_HELP, "Help");
-    AppendItem(m, IDM_STATUS, "Status...");
-    if (full) AppendItem(m, IDM_OPTIONS, "Options...");
+    // Each item has a letter of its own to choose it by; the texts shown
+    // stay as they are.
+    AppendItem(m, IDM_INFO, "&Vok Info...");
+    AppendItem(m, IDM_HELP, "&Help");
+    AppendItem(m, IDM_STATUS, "&Status...");
+    if (full) AppendItem(m, IDM_OPTIONS, "&Options...");
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-    if (full) AppendItem(m, IDM_NEXT_ALARMS, "Next Alarms");
-    AppendItem(m, IDM_ON_OFF, Settings.AlarmsOn == 1 ? "Turn Alarms Off" : "Turn Alarms On");
-    AppendItem(m, IDM_PAUSE, Paused ? "Resume Alarms" : "Pause Alarms");
+    if (full) AppendItem(m, IDM_NEXT_ALARMS, "&Next Alarms");
+    AppendItem(m, IDM_ON_OFF, Settings.AlarmsOn == 1 ? "T&urn Alarms Off" : "T&urn Alarms On");
+    AppendItem(m, IDM_PAUSE, Paused ? "&Resume Alarms" : "&Pause Alarms");
     if (full) {
-        AppendItem(m, IDM_TEST, "Test Alarm");
-        AppendItem(m, IDM_ADD, "Add Alarm");
+        AppendItem(m, IDM_TEST, "&Test Alarm");
+        AppendItem(m, IDM_ADD, "&Add Alarm");
         // Once appended, the submenu is destroyed with the menu.
-        if (AppendMenuA(m, MF_POPUP, reinterpret_cast<UINT_PTR>(instant.Get()), "Instant"))
+        if (AppendMenuA(m, MF_POPUP, reinterpret_cast<UINT_PTR>(instant.Get()), "&Instant"))
             instant.Release();
+        // Bold: what a left click on the icon opens too.
+        SetMenuDefaultItem(m, IDM_NEXT_ALARMS, FALSE);
     }
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
     // An export only reads; an import adds alarms, so it waits like the rest.
-    AppendItem(m, IDM_EXPORT, "Export Alarms...");
-    if (full) AppendItem(m, IDM_IMPORT, "Import Alarms...");
-    AppendItem(m, IDM_EXIT, "Exit");
+    AppendItem(m, IDM_EXPORT, "&Export Alarms...");
+    if (full) AppendItem(m, IDM_IMPORT, "I&mport Alarms...");
+    AppendItem(m, IDM_EXIT, "E&xit");
     return menu;
 }

@@ -1,7 +1,6 @@
 // The tray menu's commands. The main window posts message 1031 after each,
 // which carries out a WindowRequest set here once the menu has closed.
 #include <windows.h>
-#include <shellapi.h>
 
 #include "core/alarm_time.h"
 #include "core/state.h"
@@ -18,6 +17,7 @@
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/help.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
 
@@ -36,11 +36,7 @@ void ShowStatusBox() {
     ShowMessage(MainWindow, MessagePlain, StatusText, "", "Windows UpTime", upTime);
 }
 
-void OpenHelp() {
-    char path[kProgramFolderSize + 16];
-    ProgramFile(kHelpFileName, path, sizeof path);
-    ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void OpenHelp() { OpenHelpPage(nullptr); }
 
 // The editor works on CurrentRecord and WorkingAlarm; a tray command run
 // from inside its modal loop must not take them over.

@@ -8,10 +8,10 @@
 #include "platform/handles.h"
 #include "resources/resource.h"
 #include "ui/app.h"
+#include "ui/dpi.h"
 
 namespace {
 
-constexpr int kImageSize = 16;
 constexpr int kImageCount = IDB_TOOL_LAST - IDB_TOOL_FIRST + 1;
 // The bitmaps paint their background in this colour; the image list masks it.
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
@@ -31,13 +31,32 @@ LRESULT CALLBACK ToolbarOwnsImages(HWND toolbar, UINT message, WPARAM wParam, LP
     return DefSubclassProc(toolbar, message, wParam, lParam);
 }
 
-void AddBitmap(HIMAGELIST images, int resource) {
+// Adds a bitmap's images: one from a 16-pixel bitmap, all thirteen from a
+// strip. A bitmap that cannot be loaded adds blanks, so that image k stays
+// bitmap 100 + k.
+void AddBitmap(HIMAGELIST images, int resource, int size, int count) {
     // The image list copies the picture; ours goes when this returns.
     UniqueGdiObject bitmap(LoadImageA(AppInstance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0,
                                       LR_DEFAULTCOLOR));
-    // Keep the numbering: image k is always bitmap 100 + k.
-    if (!bitmap) bitmap.Reset(CreateBitmap(kImageSize, kImageSize, 1, 32, nullptr));
+    if (!bitmap) bitmap.Reset(CreateBitmap(size * count, size, 1, 32, nullptr));
     ImageList_AddMasked(images, static_cast<HBITMAP>(bitmap.Get()), kTransparent);
+}
+
+// The images at the size nearest below the DPI's own: 16 pixels up to
+// 143 DPI, 24 from 150 %, 32 from 200 %. A smaller picture stays sharp
+// where a stretched one would blur.
+int ImageSizeFor(UINT dpi) { return dpi >= 192 ? 32 : dpi >= 144 ? 24 : 16; }
+
+HIMAGELIST MakeImages(int size) {
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, kImageCount, 0);
+    if (!images) return nullptr;
+    if (size == 16) {
+        for (int resource = IDB_TOOL_FIRST; resource <= IDB_TOOL_LAST; ++resource)
+            AddBitmap(images, resource, size, 1);
+    } else {
+        AddBitmap(images, size == 24 ? IDB_TOOL_STRIP_24 : IDB_TOOL_STRIP_32, size, kImageCount);
+    }
+    return images;
 }
 
 TBBUTTON MakeButton(const ToolButton& b) {
@@ -63,28 +82,35 @@ HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count) {
                                    AppInstance, nullptr);
     if (!toolbar) return nullptr;
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-
-    HIMAGELIST images = ImageList_Create(kImageSize, kImageSize, ILC_COLOR24 | ILC_MASK,
-                                         kImageCount, 0);
-    // The first button goes in with the first image alone, then the other
-    // bitmaps, then the remaining buttons: the order the image numbers follow.
-    AddBitmap(images, IDB_TOOL_FIRST);
-    SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     SetWindowSubclass(toolbar, ToolbarOwnsImages, 0, 0);
-    int first = 0;
-    if (count > 0 && buttons[0].image == 0) {
-        TBBUTTON button = MakeButton(buttons[0]);
-        SendMessageA(toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
-        first = 1;
-    }
-    for (int resource = IDB_TOOL_FIRST + 1; resource <= IDB_TOOL_LAST; ++resource)
-        AddBitmap(images, resource);
-    for (int i = first; i < count; ++i) {
+    SetToolbarDpi(toolbar, DpiOf(parent));
+    for (int i = 0; i < count; ++i) {
         TBBUTTON button = MakeButton(buttons[i]);
         SendMessageA(toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
     }
     SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
     return toolbar;
+}
+
+void SetToolbarDpi(HWND toolbar, UINT dpi) {
+    const int size = ImageSizeFor(dpi);
+    HIMAGELIST images = MakeImages(size);
+    if (!images) return;  // the images it has stay
+    auto old = reinterpret_cast<HIMAGELIST>(
+        SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
+    if (old) ImageList_Destroy(old);
+    SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(size, size));
+    // The buttons keep the padding they have at 96 DPI, in proportion.
+    SendMessageA(toolbar, TB_SETBUTTONSIZE, 0,
+                 MAKELPARAM(size + ScaleToDpi(7, dpi), size + ScaleToDpi(6, dpi)));
+    SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+}
+
+int ToolbarImageSize(HWND toolbar) {
+    int width = 0, height = 0;
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+    if (!images || !ImageList_GetIconSize(images, &width, &height)) return 0;
+    return width;
 }
 
 const char* ToolbarTipText(uint32_t command) {

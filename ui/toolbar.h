@@ -13,7 +13,12 @@ struct ToolButton {
 // The toolbar's own control id in its parent.
 constexpr int kAlarmToolbarId = 59;
 
+// Its images at the parent's DPI.
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count);
+// Images and buttons for another DPI (the parent's WM_DPICHANGED).
+void SetToolbarDpi(HWND toolbar, UINT dpi);
+// The side of its images in pixels: 16, 24 or 32.
+int ToolbarImageSize(HWND toolbar);
 // The tooltip text of a toolbar command, for both toolbars; nullptr for none.
 const char* ToolbarTipText(uint32_t command);
 

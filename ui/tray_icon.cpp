@@ -27,10 +27,13 @@ char TipShown[kTrayTipSize] = {};
 NOTIFYICONDATAA LastRecord = {};
 DWORD LastOperation = NIM_DELETE;
 
+// At the system's small-icon size (16 pixels at 96 DPI, 24 at 144), which
+// is what the notification area draws.
 HICON TrayIcon() {
     if (!TrayIconImage)
-        TrayIconImage.Reset(static_cast<HICON>(LoadImageA(
-            AppInstance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON, 16, 16, 0)));
+        TrayIconImage.Reset(static_cast<HICON>(
+            LoadImageA(AppInstance, MAKEINTRESOURCEA(IDI_STOPWATCH_SMALL), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     return TrayIconImage.Get();
 }
 
@@ -94,6 +97,8 @@ void RemoveTrayIcon() {
 }
 
 void OnTaskbarCreated() {
+    // A new taskbar may come with a new DPI (the user changed the scaling).
+    TrayIconImage.Reset();
     if (IconWanted) NotifyShell(NIM_ADD);
 }
 

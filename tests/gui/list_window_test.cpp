@@ -15,6 +15,8 @@
 #include "scheduler/schedule.h"
 #include "store/text.h"
 #include "tests/gui/list_test_support.h"
+#include "tests/gui/list_window_fixture.h"
+#include "ui/dpi.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -22,60 +24,8 @@ namespace {
 using listtest::FixedNow;
 
 
-constexpr DWORD kQuietMs = 300;  // long enough for a window that would open
-
-class ListWindowTest : public listtest::ProgramFixture {
-protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        static bool registered = RegisterListWindowClass(AppInstance);
-        ASSERT_TRUE(registered);
-    }
-
-    void TearDown() override {
-        if (window_ && IsWindow(window_)) DestroyWindow(window_);
-        ProgramFixture::TearDown();
-    }
-
-    void Open() {
-        window_ = CreateListWindow(MainWindow);
-        ASSERT_NE(nullptr, window_);
-        list_ = listtest::ChildOfClass(window_, WC_LISTVIEWA);
-        toolbar_ = listtest::ChildOfClass(window_, TOOLBARCLASSNAMEA);
-        status_ = listtest::ChildOfClass(window_, STATUSCLASSNAMEA);
-        ASSERT_NE(nullptr, list_);
-        ASSERT_NE(nullptr, toolbar_);
-        ASSERT_NE(nullptr, status_);
-        gui::Pump(50);
-    }
-
-    std::vector<std::string> Column(int column) const {
-        std::vector<std::string> cells;
-        for (int row = 0; row < gui::ListViewCount(list_); ++row)
-            cells.push_back(gui::ListViewText(list_, row, column));
-        return cells;
-    }
-
-    // Runs a toolbar click whose command opens a modal window, with the
-    // script driving that window.
-    bool ClickWithScript(int command, gui::ModalDriver::Script script) {
-        gui::ModalDriver driver(std::move(script));
-        listtest::ClickToolbarButton(toolbar_, command);
-        return driver.Finish();
-    }
-
-    // No window of the caption turns up for a while after the click.
-    void ExpectNothingOpens(int command, const char* caption) {
-        listtest::ClickToolbarButton(toolbar_, command);
-        gui::Pump(kQuietMs);
-        EXPECT_EQ(nullptr, gui::FindTopWindow(caption)) << "command " << command;
-    }
-
-    HWND window_ = nullptr;
-    HWND list_ = nullptr;
-    HWND toolbar_ = nullptr;
-    HWND status_ = nullptr;
-};
+using ListWindowTest = listtest::ListWindowFixture;
+using listtest::kQuietMs;
 
 TEST_F(ListWindowTest, OpensCentredWithItsBarsAndColumns) {
     AlarmTimerArmed = true;
@@ -87,12 +37,15 @@ TEST_F(ListWindowTest, OpensCentredWithItsBarsAndColumns) {
     EXPECT_EQ(MainWindow, GetWindow(window_, GW_OWNER));
     DWORD style = static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE));
     EXPECT_EQ(static_cast<DWORD>(WS_OVERLAPPEDWINDOW), style & WS_OVERLAPPEDWINDOW);
+    // 450 x 300 at 96 DPI, in proportion at any other.
+    const UINT dpi = DpiOf(window_);
+    const int width = ScaleToDpi(450, dpi), height = ScaleToDpi(300, dpi);
     RECT frame = {};
     GetWindowRect(window_, &frame);
-    EXPECT_EQ(450, frame.right - frame.left);
-    EXPECT_EQ(300, frame.bottom - frame.top);
-    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 450) / 2, frame.left);
-    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - 300) / 2, frame.top);
+    EXPECT_EQ(width, frame.right - frame.left);
+    EXPECT_EQ(height, frame.bottom - frame.top);
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - width) / 2, frame.left);
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - height) / 2, frame.top);
 
     // The opening sequence's state.
     EXPECT_TRUE(ListOpen);
@@ -150,7 +103,7 @@ TEST_F(ListWindowTest, OpensCentredWithItsBarsAndColumns) {
         column.cchTextMax = sizeof title;
         ASSERT_TRUE(SendMessageA(list_, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
         EXPECT_STREQ(columns[i].first, title);
-        EXPECT_EQ(columns[i].second, column.cx);
+        EXPECT_EQ(ScaleToDpi(columns[i].second, dpi), column.cx);
     }
     gui::Snapshot("list-empty", window_);
 }
@@ -481,32 +434,7 @@ TEST_F(ListWindowTest, ResizeKeepsTheListBetweenTheBars) {
         SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
         SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
         gui::Pump(50);
-        RECT client = {};
-        GetClientRect(window_, &client);
-        auto inClient = [&](HWND child) {
-            RECT r = {};
-            GetWindowRect(child, &r);
-            MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-            return r;
-        };
-        RECT list = inClient(list_), bar = inClient(toolbar_), status = inClient(status_);
-        // 27 from the top and 45 less high, unless the system's bars are
-        // taller: then the list fills the room between them.
-        EXPECT_EQ(0, list.left);
-        EXPECT_EQ(std::max<LONG>(27, bar.bottom), list.top);
-        EXPECT_EQ(client.right, list.right);
-        EXPECT_EQ(std::min<LONG>(client.bottom - 18, status.top), list.bottom);
-        EXPECT_EQ(client.right, bar.right - bar.left);
-        EXPECT_EQ(client.right, status.right - status.left);
-        EXPECT_EQ(0, bar.top);
-        EXPECT_LE(bar.bottom, list.top);
-        EXPECT_LE(list.bottom, status.top);
-        EXPECT_EQ(client.bottom, status.bottom);
-        int parts[3] = {};
-        SendMessageA(status_, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-        EXPECT_EQ(client.right / 3, parts[0]);
-        EXPECT_EQ(client.right * 2 / 3, parts[1]);
-        EXPECT_EQ(-1, parts[2]);
+        ExpectLaidOut();
     }
 }
 

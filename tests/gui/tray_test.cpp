@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,8 +36,30 @@ namespace {
 constexpr const char* kNextAlarmText = "Next alarm at 11:04:10 on 17/12/2002 -\"Wake up\"";
 constexpr const char* kPauseText = "Alarms Paused until 10:30:00 on 17/12/2002";
 
+// A menu text as it is shown: a single '&' underlines the letter after it
+// and is not drawn, "&&" draws one.
+std::string Shown(const char* text) {
+    std::string shown;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '&' && c[1]) ++c;
+        shown += *c;
+    }
+    return shown;
+}
+
+// The letter a menu text underlines (lower case), 0 for none.
+char Mnemonic(const char* text) {
+    for (const char* c = text; *c; ++c) {
+        if (*c != '&' || !c[1]) continue;
+        if (c[1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(c[1])));
+        ++c;
+    }
+    return 0;
+}
+
 // One line per item: "<id> <text>", "-" for a separator, "> <text>" for a
-// submenu; " [checked]" / " [grayed]" when an item carries such a state.
+// submenu, each text as shown; " [checked]" / " [grayed]" / " [default]"
+// when an item carries such a state.
 std::vector<std::string> MenuLines(HMENU menu) {
     std::vector<std::string> lines;
     int count = GetMenuItemCount(menu);
@@ -55,12 +78,13 @@ std::vector<std::string> MenuLines(HMENU menu) {
         if (info.fType & MFT_SEPARATOR)
             line = "-";
         else if (info.hSubMenu)
-            line = std::string("> ") + text;
+            line = "> " + Shown(text);
         else
-            line = std::to_string(info.wID) + " " + text;
+            line = std::to_string(info.wID) + " " + Shown(text);
         // Separators count as greyed by nature.
         if (info.fState & MFS_CHECKED) line += " [checked]";
         if ((info.fState & MFS_GRAYED) && line != "-") line += " [grayed]";
+        if (info.fState & MFS_DEFAULT) line += " [default]";
         lines.push_back(line);
     }
     return lines;
@@ -77,7 +101,7 @@ std::string ItemText(uint32_t id) {
     UniqueMenu menu = BuildTrayMenu();
     char text[64] = {};
     GetMenuStringA(menu.Get(), id, text, sizeof text, MF_BYCOMMAND);
-    return text;
+    return Shown(text);
 }
 
 // The main window stands in as a plain window that notes the commands and
@@ -210,7 +234,7 @@ protected:
 
 const std::vector<std::string> kFullMenu = {
     "2000 Vok Info...", "2001 Help",       "2010 Status...",  "2008 Options...",
-    "-",                "2003 Next Alarms", "2005 Turn Alarms Off", "2007 Pause Alarms",
+    "-",                "2003 Next Alarms [default]", "2005 Turn Alarms Off", "2007 Pause Alarms",
     "2009 Test Alarm",  "2012 Add Alarm",  "> Instant",       "-",
     "2014 Export Alarms...", "2015 Import Alarms...", "2002 Exit",
 };
@@ -240,7 +264,7 @@ TEST_F(TrayTest, EveryCallHandsTheShellTheFirstVersionRecord) {
         ASSERT_TRUE(GetIconInfo(record.hIcon, &info));
         BITMAP bitmap = {};
         GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-        EXPECT_EQ(16, bitmap.bmWidth);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), bitmap.bmWidth);  // 16 at 96 DPI
         if (info.hbmColor) DeleteObject(info.hbmColor);
         if (info.hbmMask) DeleteObject(info.hbmMask);
     }
@@ -419,6 +443,58 @@ TEST_F(TrayTest, ShortMenuWhileTheListTheOptionsOrTheEditorAreOpen) {
     EditorOpen = true;
     EXPECT_EQ(kShortMenu, CurrentMenu());
     EditorOpen = false;
+}
+
+// Every item can be chosen by a letter of its own, in the full and the short
+// menu and whatever the switching items read at the time.
+TEST_F(TrayTest, EveryItemHasALetterOfItsOwn) {
+    struct Case {
+        bool listOpen;
+        uint32_t alarmsOn;
+        bool paused;
+    } cases[] = {{false, 1, false}, {false, 0, true}, {true, 1, false}, {true, 0, true}};
+    for (const Case& c : cases) {
+        ListOpen = c.listOpen;
+        Settings.AlarmsOn = c.alarmsOn;
+        Paused = c.paused;
+        UniqueMenu menu = BuildTrayMenu();
+        ASSERT_TRUE(menu);
+        std::string letters;
+        for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
+            char text[64] = {};
+            if (GetMenuStringA(menu.Get(), i, text, sizeof text, MF_BYPOSITION) == 0) continue;
+            const char letter = Mnemonic(text);
+            EXPECT_NE(0, letter) << text;
+            EXPECT_EQ(std::string::npos, letters.find(letter)) << text << " shares its letter";
+            letters += letter;
+        }
+    }
+    ListOpen = false;
+    Paused = false;
+}
+
+// Bold "Next Alarms" in the full menu; the short menu, without it, has no
+// default item.
+TEST_F(TrayTest, NextAlarmsIsTheDefaultItemOfTheFullMenu) {
+    UniqueMenu full = BuildTrayMenu();
+    EXPECT_EQ(UINT(IDM_NEXT_ALARMS), GetMenuDefaultItem(full.Get(), FALSE, 0));
+    ListOpen = true;
+    UniqueMenu menu = BuildTrayMenu();
+    EXPECT_EQ(UINT(-1), GetMenuDefaultItem(menu.Get(), FALSE, 0));
+    ListOpen = false;
+}
+
+TEST_F(TrayTest, ALetterChoosesItsItemInTheOpenMenu) {
+    gui::ModalDriver driver([](gui::ModalDriver& d) {
+        HWND popup = d.WaitFor(nullptr, "#32768");
+        gui::PressKey(popup, 'N');
+        d.WaitGone(popup);
+    });
+    OnTrayMessage(0, WM_RBUTTONDOWN);
+    ASSERT_TRUE(driver.Finish());
+    MSG command;
+    ASSERT_TRUE(TakePosted(WM_COMMAND, &command));
+    EXPECT_EQ(WPARAM(IDM_NEXT_ALARMS), LOWORD(command.wParam));
 }
 
 // ---- Alarm state -------------------------------------------------------------
