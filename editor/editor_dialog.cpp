@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <utility>
+
 #include "core/state.h"
 #include "editor/editor_internal.h"
 #include "resources/resource.h"
@@ -49,13 +51,43 @@ void LimitEdits(HWND dialog) {
     for (const auto& edit : limits) SendDlgItemMessageA(dialog, edit.id, EM_LIMITTEXT, edit.limit, 0);
 }
 
+// The first part ends 250 pixels from the left at 96 DPI.
+void SetStatusParts() {
+    int parts[2] = {ScaleToDpi(250, Editor.dpi), -1};
+    SendMessageA(Editor.status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+}
+
 void CreateStatusBar(HWND dialog) {
     Editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                     dialog,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS_BAR)),
                                     AppInstance, nullptr);
-    int parts[2] = {250, -1};
-    SendMessageA(Editor.status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    SetStatusParts();
+}
+
+// The dialog's own controls are rescaled by the system with the dialog's
+// font; the bars the editor made itself follow here. FALSE: the system's
+// handling goes on.
+BOOL OnDpiChanged(UINT dpi) {
+    const UINT from = Editor.dpi;
+    if (dpi == 0 || dpi == from) return FALSE;
+    Editor.dpi = dpi;
+    SetToolbarDpi(Editor.toolbar, dpi);
+    HFONT current = reinterpret_cast<HFONT>(SendMessageA(Editor.status, WM_GETFONT, 0, 0));
+    UniqueGdiObject font(FontForDpi(current, from, dpi));
+    if (font) {
+        SendMessageA(Editor.status, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        Editor.statusFont = std::move(font);
+    }
+    SetStatusParts();
+    return FALSE;
+}
+
+// The bars fit themselves to the dialog's width: after the system has
+// resized it for another DPI.
+void OnSize() {
+    SendMessageA(Editor.toolbar, TB_AUTOSIZE, 0, 0);
+    SendMessageA(Editor.status, WM_SIZE, 0, 0);
 }
 
 // An instant alarm can be saved, cancelled, switched, tested and helped, a
@@ -71,6 +103,7 @@ void DisableForInstantOrTemplate() {
 BOOL OnInitDialog(HWND dialog) {
     Editor = EditorWindows();
     Editor.dialog = dialog;
+    Editor.dpi = DpiOf(dialog);
     SearchReceiver = dialog;
     WindowRequest = RequestNone;
     EditorOpen = true;
@@ -146,6 +179,8 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: return AnswerToolbarTip(lParam);
     case WM_MOUSEWHEEL: OnMouseWheel(static_cast<short>(HIWORD(wParam))); return TRUE;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
+    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam));
+    case WM_SIZE: OnSize(); return FALSE;
     case MsgSearchNext: OnSearchStep(true); return TRUE;
     case MsgSearchPrevious: OnSearchStep(false); return TRUE;
     case WM_DESTROY: OnDestroy(dialog); return FALSE;

@@ -7,12 +7,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/handles.h"
+#include "ui/dpi.h"
+
 // The open editor's windows; all null while it is closed.
 struct EditorWindows {
     HWND dialog = nullptr;
     HWND toolbar = nullptr;
     HWND status = nullptr;
     HWND tips = nullptr;  // the tooltip window of the dialog's controls
+    UINT dpi = kBaseDpi;  // what the status parts and toolbar images are for
+    UniqueGdiObject statusFont;  // the status bar's, after a DPI change
 };
 extern EditorWindows Editor;
 

@@ -86,7 +86,7 @@ void ApplyActionRules(uint32_t a) {
     Show(IDC_AD_PARAMETERS, a == ActionRunFile);
     Show(IDC_AD_REPEAT_SOUND, a == ActionPlayWave || a == ActionRandomWave || a == ActionDefaultSound);
 
-    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE_LABEL, folder ? "Folder" : "File");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE_LABEL, folder ? "&Folder" : "&File");
     SetTip(IDC_AD_CHANGE, folder ? "Change the folder" : "Change the file");
     SetTip(IDC_AD_FILE, folder ? "A file will be randomly selcted from this folder"
                                : "The selected file");

@@ -80,7 +80,7 @@ void OnOpen(HWND dialog) {
         char line[64];
         wsprintfA(line, "%s in progress...", WarningLineStart(action));
         SetDlgItemTextA(dialog, IDC_AN_WARNING, line);
-        SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "Abort Abort Abort");
+        SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "&Abort Abort Abort");
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 1000), nullptr);
     } else if (NoticeAlarm.CutOffWarn != 0) {
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);

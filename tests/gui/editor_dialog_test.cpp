@@ -71,7 +71,7 @@ std::vector<std::string> UnnamedStatics(HWND dialog) {
             found.push_back(SendMessageA(child, STM_GETICON, 0, 0) ? "icon" : "no icon");
             continue;
         }
-        found.push_back(gui::WindowText(child));
+        found.push_back(gui::Shown(gui::WindowText(child)));
     }
     return found;
 }
@@ -99,7 +99,7 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
             GetClassNameA(item, name, sizeof name);
             EXPECT_STRCASEEQ(c.className, name);
             if (c.text) {
-                EXPECT_EQ(c.text, gui::Text(editor, c.id));
+                EXPECT_EQ(c.text, gui::ShownText(editor, c.id));
             }
             RECT r = gui::DialogUnitsRect(editor, c.id);
             EXPECT_NEAR(c.x, r.left, 1);

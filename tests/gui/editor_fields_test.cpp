@@ -303,7 +303,7 @@ TEST_F(EditorFieldsTest, NewAlarmShowsTheDefaultsAndSavesThemAll) {
         EXPECT_EQ("10", gui::Text(editor, IDC_AD_CUTOFF));
         EXPECT_EQ("Alarm On", StatusPart(editor, 1));
         EXPECT_EQ("Alarm 1 of 1", StatusPart(editor, 0));
-        EXPECT_EQ("File", gui::Text(editor, IDC_AD_FILE_LABEL));
+        EXPECT_EQ("File", gui::ShownText(editor, IDC_AD_FILE_LABEL));
         EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12", EnabledTools(editor));
         Do(editor, IDT_SAVE_CLOSE);
     });

@@ -35,7 +35,7 @@ void ExpectActionRule(HWND editor, const ActionRule& r) {
     EXPECT_EQ(r.fileRow, gui::IsShown(editor, IDC_AD_FILE_LABEL));
     EXPECT_EQ(r.parameters, gui::IsShown(editor, IDC_AD_PARAMETERS));
     EXPECT_EQ(r.repeat, gui::IsShown(editor, IDC_AD_REPEAT_SOUND));
-    EXPECT_EQ(r.label, gui::Text(editor, IDC_AD_FILE_LABEL));
+    EXPECT_EQ(r.label, gui::ShownText(editor, IDC_AD_FILE_LABEL));
     EXPECT_EQ(r.group, gui::Text(editor, IDC_AD_CUTOFF_GROUP));
     bool folder = std::strcmp(r.label, "Folder") == 0;
     bool cutOff = std::strcmp(r.group, "CutOff") == 0;

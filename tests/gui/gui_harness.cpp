@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -276,6 +277,27 @@ bool IsShown(HWND dialog, int id) {
     return item && IsWindowVisible(item);
 }
 
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+std::string ShownText(HWND dialog, int id) { return Shown(Text(dialog, id)); }
+
+char Mnemonic(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
 bool IsEnabled(HWND dialog, int id) {
     HWND item = Item(dialog, id);
     return item && IsWindowEnabled(item);
@@ -400,6 +422,14 @@ void PressKey(HWND window, UINT virtualKey) {
     LPARAM up = down | (1u << 30) | (1u << 31);
     PostMessageA(target, WM_KEYDOWN, virtualKey, down);
     PostMessageA(target, WM_KEYUP, virtualKey, up);
+    SettleIfUi();
+}
+
+void PressAlt(HWND window, char letter) {
+    HWND target = FocusOf(window);
+    if (!target || (target != window && !IsChild(window, target))) target = window;
+    const WPARAM character = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(letter)));
+    PostMessageA(target, WM_SYSCHAR, character, 1 | (1 << 29));  // bit 29: Alt is down
     SettleIfUi();
 }
 

@@ -72,6 +72,12 @@ std::vector<HWND> WaitForWindows(size_t count, const char* caption,
 HWND Item(HWND dialog, int id);
 std::string WindowText(HWND window);
 std::string Text(HWND dialog, int id);
+// A label's or a menu item's text as drawn: a single '&' only underlines the
+// letter after it (the mnemonic), "&&" draws one '&'.
+std::string Shown(const std::string& text);
+std::string ShownText(HWND dialog, int id);
+// The letter a text underlines, in lower case; 0 for none.
+char Mnemonic(const std::string& text);
 bool IsShown(HWND dialog, int id);    // the control and its parent chain visible
 bool IsEnabled(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);  // BST_CHECKED
@@ -108,6 +114,9 @@ void Command(HWND dialog, int id, WORD notification = BN_CLICKED);
 // default button, Tab moves on.
 void PressKey(HWND window, UINT virtualKey);
 inline void PressEscape(HWND window) { PressKey(window, VK_ESCAPE); }
+// Alt and a letter, as the dialog manager sees it typed (WM_SYSCHAR at the
+// control that has the focus): the control that letter is the mnemonic of.
+void PressAlt(HWND window, char letter);
 inline void PressEnter(HWND window) { PressKey(window, VK_RETURN); }
 // Replaces a control's text (WM_SETTEXT, sent; no notification).
 void SetText(HWND dialog, int id, const char* text);

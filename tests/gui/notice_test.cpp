@@ -58,7 +58,7 @@ TEST_F(NoticeTest, LayoutAsDesigned) {
         EXPECT_EQ("Wake up & go", gui::Text(notice, IDC_AN_TEXT));
         EXPECT_TRUE(gui::Style(notice, IDC_AN_TEXT) & SS_CENTER);
         EXPECT_EQ("", gui::Text(notice, IDC_AN_WARNING));
-        EXPECT_EQ("Snooze....", gui::Text(notice, IDC_AN_SNOOZE));
+        EXPECT_EQ("Snooze....", gui::ShownText(notice, IDC_AN_SNOOZE));
         EXPECT_TRUE(gui::IsDefaultButton(notice, IDC_AN_SNOOZE));
         EXPECT_EQ("OK", gui::Text(notice, IDOK));
 
@@ -123,7 +123,7 @@ TEST_F(NoticeTest, KindsAndWarningLines) {
                                     0, "C:\\f"});
         RunNotice(record, [&](gui::ModalDriver& d, HWND notice) {
             EXPECT_EQ(c.warning, gui::Text(notice, IDC_AN_WARNING)) << c.action;
-            EXPECT_EQ(c.button, gui::Text(notice, IDC_AN_SNOOZE)) << c.action;
+            EXPECT_EQ(c.button, gui::ShownText(notice, IDC_AN_SNOOZE)) << c.action;
             if (c.soundCall) d.WaitFor([] { return !Calls().empty(); }, "the sound");
             if (c.action == 6) gui::Snapshot("notice-window", notice);
             if (c.action == 3) gui::Snapshot("notice-warning", notice);

@@ -108,7 +108,7 @@ RECT UnitsOf(HWND dialog, HWND child) {
 
 HWND ChildWithText(HWND dialog, const char* text) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (gui::WindowText(child) == text) return child;
+        if (gui::Shown(gui::WindowText(child)) == text) return child;
     return nullptr;
 }
 
@@ -178,7 +178,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.text);
-            EXPECT_EQ(p.text, gui::Text(dialog, p.id));
+            EXPECT_EQ(p.text, gui::ShownText(dialog, p.id));
             RECT r = UnitsOf(dialog, GetDlgItem(dialog, p.id));
             EXPECT_EQ(p.rect.left, r.left);
             EXPECT_EQ(p.rect.top, r.top);

@@ -5,7 +5,6 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,27 +35,6 @@ namespace {
 constexpr const char* kNextAlarmText = "Next alarm at 11:04:10 on 17/12/2002 -\"Wake up\"";
 constexpr const char* kPauseText = "Alarms Paused until 10:30:00 on 17/12/2002";
 
-// A menu text as it is shown: a single '&' underlines the letter after it
-// and is not drawn, "&&" draws one.
-std::string Shown(const char* text) {
-    std::string shown;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '&' && c[1]) ++c;
-        shown += *c;
-    }
-    return shown;
-}
-
-// The letter a menu text underlines (lower case), 0 for none.
-char Mnemonic(const char* text) {
-    for (const char* c = text; *c; ++c) {
-        if (*c != '&' || !c[1]) continue;
-        if (c[1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(c[1])));
-        ++c;
-    }
-    return 0;
-}
-
 // One line per item: "<id> <text>", "-" for a separator, "> <text>" for a
 // submenu, each text as shown; " [checked]" / " [grayed]" / " [default]"
 // when an item carries such a state.
@@ -78,9 +56,9 @@ std::vector<std::string> MenuLines(HMENU menu) {
         if (info.fType & MFT_SEPARATOR)
             line = "-";
         else if (info.hSubMenu)
-            line = "> " + Shown(text);
+            line = "> " + gui::Shown(text);
         else
-            line = std::to_string(info.wID) + " " + Shown(text);
+            line = std::to_string(info.wID) + " " + gui::Shown(text);
         // Separators count as greyed by nature.
         if (info.fState & MFS_CHECKED) line += " [checked]";
         if ((info.fState & MFS_GRAYED) && line != "-") line += " [grayed]";
@@ -101,7 +79,7 @@ std::string ItemText(uint32_t id) {
     UniqueMenu menu = BuildTrayMenu();
     char text[64] = {};
     GetMenuStringA(menu.Get(), id, text, sizeof text, MF_BYCOMMAND);
-    return Shown(text);
+    return gui::Shown(text);
 }
 
 // The main window stands in as a plain window that notes the commands and
@@ -463,7 +441,7 @@ TEST_F(TrayTest, EveryItemHasALetterOfItsOwn) {
         for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
             char text[64] = {};
             if (GetMenuStringA(menu.Get(), i, text, sizeof text, MF_BYPOSITION) == 0) continue;
-            const char letter = Mnemonic(text);
+            const char letter = gui::Mnemonic(text);
             EXPECT_NE(0, letter) << text;
             EXPECT_EQ(std::string::npos, letters.find(letter)) << text << " shares its letter";
             letters += letter;
