@@ -169,16 +169,19 @@ TEST_F(EditorDialogTest, ToolbarStatusBarAndTooltips) {
         EXPECT_EQ("1 2 3 4 5 6 7 8 9 10 11 12", EnabledTools(editor));
         auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
         EXPECT_EQ(13, ImageList_GetImageCount(images));
+        // 16 x 16 at 96 DPI; the 24 and 32 pixel drawings from 150 and 200 %.
+        const UINT dpi = DpiOf(editor);
+        const int side = dpi >= 192 ? 32 : dpi >= 144 ? 24 : 16;
         int cx = 0, cy = 0;
         ImageList_GetIconSize(images, &cx, &cy);
-        EXPECT_EQ(16, cx);
-        EXPECT_EQ(16, cy);
+        EXPECT_EQ(side, cx);
+        EXPECT_EQ(side, cy);
 
         HWND status = StatusBar(editor);
         ASSERT_NE(nullptr, status);
         int parts[4] = {};
         EXPECT_EQ(2, SendMessageA(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)));
-        EXPECT_EQ(250, parts[0]);
+        EXPECT_EQ(ScaleToDpi(250, dpi), parts[0]);  // 250 pixels at 96 DPI
         EXPECT_EQ(-1, parts[1]);
         EXPECT_EQ("Alarm 1 of 1", StatusPart(editor, 0));
         EXPECT_EQ("Alarm On", StatusPart(editor, 1));

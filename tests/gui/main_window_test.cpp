@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/gui/list_test_support.h"
+#include "ui/dpi.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -77,10 +78,11 @@ TEST_F(MainWindowTest, MenuCommandPostsTheRequestAControlCommandDoesNot) {
     EXPECT_EQ(main_, GetWindow(list, GW_OWNER));
     RECT r;
     GetWindowRect(list, &r);
-    EXPECT_EQ(450, r.right - r.left);
-    EXPECT_EQ(300, r.bottom - r.top);
-    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 450) / 2, r.left);
-    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - 300) / 2, r.top);
+    const int width = ScaleToDpi(450, DpiOf(list)), height = ScaleToDpi(300, DpiOf(list));
+    EXPECT_EQ(width, r.right - r.left);
+    EXPECT_EQ(height, r.bottom - r.top);
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - width) / 2, r.left);
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - height) / 2, r.top);
     EXPECT_EQ(RequestNone, WindowRequest);
 
     // A command from a control is not the menu's: nothing happens.

@@ -252,7 +252,9 @@ TEST_F(MessageBoxTest, LayoutMatchesTheTemplate) {
                 if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
                 RECT got = gui::ClientRectOf(box, child);
                 RECT at = gui::UnitsToPixels(box, 5, iconTops[icons.size() % 2], 0, 0);
-                icons.push_back({{at.left, at.top, at.left + 32, at.top + 32}, got});
+                // The icon control takes the icon's own size: 32 at 96 DPI.
+                const int size = GetSystemMetrics(SM_CXICON);
+                icons.push_back({{at.left, at.top, at.left + size, at.top + size}, got});
                 int id = icons.size() == 1 ? IDI_STOPWATCH : IDI_HOURGLASS;
                 iconLoaded.push_back(SendMessageA(child, STM_GETICON, 0, 0) ==
                                      reinterpret_cast<LRESULT>(LoadIconA(
