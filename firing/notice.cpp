@@ -13,6 +13,7 @@
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/modal_dialog.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ constexpr UINT kRepeatSoundMs = 3000;
 // The notice's own copy of the alarm: while it is open, other commands (the
 // pause, the tray's editor) may load other values into WorkingAlarm.
 WorkingAlarmRecord NoticeAlarm;
+
+INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Made hidden before it is due: creating the dialog is most of the time
+// between an alarm's moment and its notice on screen. It is filled and
+// shown only once the firing step has found the alarm due.
+PreparedDialog Notices(IDD_ALARM_NOTICE, NoticeProc);
 
 NoticeKind KindOf(uint32_t action) {
     switch (action) {
@@ -69,7 +76,6 @@ void FillChoices(HWND dialog) {
 void OnOpen(HWND dialog) {
     NoticeAlarm = WorkingAlarm;
     SetDlgItemTextA(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
-    FillChoices(dialog);
     uint32_t action = NoticeAlarm.Action;
     NoticeKind kind = KindOf(action);
     if (kind == NoticeKind::Sound) {
@@ -85,9 +91,9 @@ void OnOpen(HWND dialog) {
     } else if (NoticeAlarm.CutOffWarn != 0) {
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);
     }
-    // Above every other window, also where the system-modal style alone
-    // does not make it so.
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Shown above every other window, also where the system-modal style
+    // alone does not make it so.
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(dialog);
     SetFocus(GetDlgItem(dialog, IDC_AN_SNOOZE));
 }
@@ -99,7 +105,7 @@ void StopTimers(HWND dialog) {
 
 void Close(HWND dialog) {
     AlarmTimerArmed = false;
-    EndDialog(dialog, 0);
+    EndModal(dialog);
 }
 
 // The postpone choice: a chosen entry, or a typed text that names one;
@@ -160,9 +166,14 @@ void OnSnoozeOrAbort(HWND dialog) {
 
 INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    // Made ahead of the alarm (below): only what is the same for every
+    // alarm is set up here, the rest when it is shown.
     case WM_INITDIALOG:
-        OnOpen(dialog);
-        return FALSE;  // the focus is on "Snooze....", set above
+        FillChoices(dialog);
+        return FALSE;  // the focus goes to "Snooze...." when it is shown
+    case WM_DESTROY:
+        Notices.Forget(dialog);
+        return FALSE;
     case WM_TIMER:
         if (wParam == TimerRepeatSound) StartActionThreadFor(NoticeAlarm, dialog);
         if (wParam == TimerEnd) OnEndTimer(dialog);
@@ -187,10 +198,14 @@ void AlarmNotice(HWND owner) {
     // not be cut off by the idle sleep; after a wake for this alarm the
     // display stays on too.
     platform::KeepAwake(WokenForAlarm ? platform::AwakeSystemDisplay : platform::AwakeSystem);
-    DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_ALARM_NOTICE), owner, NoticeProc, 0);
+    RunModal(owner, Notices.Take(owner), OnOpen);
     platform::KeepAwake(platform::AwakeAsUsual);
     WokenForAlarm = false;
+    // The next alarm's notice is made now, while nothing is due.
+    PrepareNotice(owner);
 }
+
+void PrepareNotice(HWND owner) { Notices.Prepare(owner); }
 
 void SnoozeAlarm(uint32_t preset, HWND owner) {
     AlarmTime kept = WorkingAlarm.Time;

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 void AlarmNotice(HWND owner);      // modal; WorkingAlarm is loaded
+// Makes the next notice for owner ahead, hidden (done again by every
+// AlarmNotice once it has closed).
+void PrepareNotice(HWND owner);
 // Adds the "Delete After" copy of the fired alarm at now plus the preset;
 // a full table is told over owner.
 void SnoozeAlarm(uint32_t preset, HWND owner);

@@ -5,6 +5,7 @@
 #include "core/command_line.h"
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "firing/notice.h"
 #include "shell/file_switches.h"
 #include "shell/startup.h"
 #include "store/alarm_table.h"
@@ -40,6 +41,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RegisterListClass(instance);
     InitCommonControlClasses();
     ApplySwitches(switches);
+    // The first alarm's notice waits hidden, so that it shows at once.
+    PrepareNotice(MainWindow);
 
     RunMessageLoop();
 

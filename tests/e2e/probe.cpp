@@ -21,10 +21,11 @@
 //   probe notices <count> <ms>                     the lateness of each notice
 //   probe resources <exe>                          what the file tells about itself: its
 //                 manifest, its version resource and the sizes of its icons
-//   probe baretimer <count> <spacing ms> [exe]     the lateness of a bare timer's window;
+//   probe baretimer <count> <spacing ms> [exe|msgbox] the lateness of a bare timer's window;
 //                 with exe, the window is that program's notice dialog (1006)
 //                 made from its resources, so that only the program's own
-//                 work differs from the notice runs
+//                 work differs from the notice runs; with msgbox, a plain
+//                 MessageBox, as the simplest program that shows one would
 //
 // "-" stands for any caption or class.
 #include <windows.h>
@@ -266,6 +267,7 @@ const char* BareClass = "ProbeBare";
 AlarmTime BareDue = 0;
 HWND BareOwner = nullptr;
 HMODULE NoticeModule = nullptr;
+bool BareMessageBox = false;
 
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE) {
@@ -278,7 +280,9 @@ INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && window == BareOwner) {
         KillTimer(window, 1);
-        if (NoticeModule) {
+        if (BareMessageBox) {
+            MessageBoxA(window, "due", BareCaption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+        } else if (NoticeModule) {
             HWND shown = CreateDialogParamA(NoticeModule, MAKEINTRESOURCEA(1006), window,
                                             BareDialogProc, 0);
             ShowWindow(shown, SW_SHOW);
@@ -314,6 +318,11 @@ DWORD WINAPI WatchBare(void* param) {
 // The same arming as the program's: the wait in whole milliseconds from the
 // local clock, one timer, a window shown when it expires.
 int BareTimer(int count, DWORD spacing, const char* exe) {
+    if (exe && std::strcmp(exe, "msgbox") == 0) {
+        BareMessageBox = true;
+        BareClass = "#32770";
+        exe = nullptr;
+    }
     if (exe) {
         NoticeModule = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         if (!NoticeModule) return 1;
@@ -342,7 +351,7 @@ int BareTimer(int count, DWORD spacing, const char* exe) {
         }
     }
     WaitForSingleObject(watcher, 5000);
-    Report(exe ? "bare_dialog" : "bare", watch.latencies);
+    Report(exe ? "bare_dialog" : BareMessageBox ? "bare_msgbox" : "bare", watch.latencies);
     return int(watch.latencies.size()) == count ? 0 : 1;
 }
 

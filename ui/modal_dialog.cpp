@@ -1,0 +1,75 @@
+#include "ui/modal_dialog.h"
+
+#include "ui/app.h"
+
+namespace {
+
+constexpr const char* kEndedProperty = "VokModalEnded";
+
+bool Ended(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
+
+}  // namespace
+
+HWND PreparedDialog::Make(HWND owner) const {
+    return CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(templateId_), owner, procedure_, 0);
+}
+
+void PreparedDialog::Prepare(HWND owner) {
+    if (ready_ && IsWindow(ready_) && GetWindow(ready_, GW_OWNER) == owner) return;
+    Discard();
+    ready_ = Make(owner);
+}
+
+HWND PreparedDialog::Take(HWND owner) {
+    HWND dialog = ready_;
+    ready_ = nullptr;
+    if (dialog && IsWindow(dialog) && GetWindow(dialog, GW_OWNER) == owner) return dialog;
+    if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+    return Make(owner);
+}
+
+void PreparedDialog::Forget(HWND dialog) {
+    if (dialog == ready_) ready_ = nullptr;
+}
+
+void PreparedDialog::Discard() {
+    HWND dialog = ready_;
+    ready_ = nullptr;
+    if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+}
+
+void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
+    if (!dialog) return;
+    // Disabled as DialogBox disables it, and only enabled again if it was.
+    const bool enableOwner = owner && IsWindowEnabled(owner);
+    if (enableOwner) EnableWindow(owner, FALSE);
+    RemovePropA(dialog, kEndedProperty);
+    if (open) open(dialog);
+    if (IsWindow(dialog) && !Ended(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
+    MSG message;
+    while (IsWindow(dialog) && !Ended(dialog)) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (!IsDialogMessageA(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    // The owner first, so that it is the window activated when the dialog goes.
+    if (enableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) {
+        RemovePropA(dialog, kEndedProperty);
+        DestroyWindow(dialog);
+    }
+}
+
+void EndModal(HWND dialog) {
+    SetPropA(dialog, kEndedProperty, reinterpret_cast<HANDLE>(1));
+    ShowWindow(dialog, SW_HIDE);
+    // Ended from a message sent by another thread, the loop is still waiting
+    // in GetMessage: a posted message wakes it to see the end.
+    PostMessageA(dialog, WM_NULL, 0, 0);
+}
