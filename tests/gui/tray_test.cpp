@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,22 @@ protected:
         TipRecord = 1;
         WorkingAlarm.Time = now_ + 3850 * kSecond;
         CopyTextCut(StatusText, kNextAlarmText, kStatusTextSize);
+    }
+
+    // Opens the menu with a right press, lets keys choose in it, and returns
+    // the menu command that arrived; 0 for none.
+    UINT ChooseInMenu(const std::function<void(HWND popup)>& keys) {
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND popup = d.WaitFor(nullptr, "#32768");
+            keys(popup);
+            d.WaitGone(popup);
+        });
+        OnTrayMessage(0, WM_RBUTTONDOWN);
+        EXPECT_TRUE(driver.Finish());
+        MSG command = {};
+        if (!TakePosted(WM_COMMAND, &command)) return 0;
+        EXPECT_EQ(0, command.lParam);  // from the menu, not a control
+        return LOWORD(command.wParam);
     }
 
     // Whether the main window has received the message (posted ones are
@@ -378,21 +395,13 @@ TEST_F(TrayTest, LeftPressRequestsTheListOnlyWhenNoWindowIsOpen) {
 }
 
 TEST_F(TrayTest, RightPressTracksTheMenuAndTheChoiceArrivesAsACommand) {
-    gui::ModalDriver driver([](gui::ModalDriver& d) {
-        HWND popup = d.WaitFor(nullptr, "#32768");
+    EXPECT_EQ(IDM_INFO, ChooseInMenu([](HWND popup) {
         HMENU menu = reinterpret_cast<HMENU>(SendMessageA(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
         EXPECT_EQ(kFullMenu, MenuLines(menu));
         gui::Snapshot("tray-menu");
         gui::PressKey(popup, VK_DOWN);
         gui::PressKey(popup, VK_RETURN);
-        d.WaitGone(popup);
-    });
-    OnTrayMessage(0, WM_RBUTTONDOWN);
-    ASSERT_TRUE(driver.Finish());
-    MSG command;
-    ASSERT_TRUE(TakePosted(WM_COMMAND, &command));
-    EXPECT_EQ(WPARAM(IDM_INFO), LOWORD(command.wParam));
-    EXPECT_EQ(0, command.lParam);
+    }));
     EXPECT_EQ(0u, WindowRequest);  // a right press requests no window
 }
 
@@ -463,16 +472,7 @@ TEST_F(TrayTest, NextAlarmsIsTheDefaultItemOfTheFullMenu) {
 }
 
 TEST_F(TrayTest, ALetterChoosesItsItemInTheOpenMenu) {
-    gui::ModalDriver driver([](gui::ModalDriver& d) {
-        HWND popup = d.WaitFor(nullptr, "#32768");
-        gui::PressKey(popup, 'N');
-        d.WaitGone(popup);
-    });
-    OnTrayMessage(0, WM_RBUTTONDOWN);
-    ASSERT_TRUE(driver.Finish());
-    MSG command;
-    ASSERT_TRUE(TakePosted(WM_COMMAND, &command));
-    EXPECT_EQ(WPARAM(IDM_NEXT_ALARMS), LOWORD(command.wParam));
+    EXPECT_EQ(IDM_NEXT_ALARMS, ChooseInMenu([](HWND popup) { gui::PressKey(popup, 'N'); }));
 }
 
 // ---- Alarm state -------------------------------------------------------------
