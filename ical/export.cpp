@@ -1,7 +1,5 @@
 #include "ical/export.h"
 
-#include <cstdio>
-
 #include "ical/alarm_text.h"
 #include "ical/ics_text.h"
 #include "ical/ics_time.h"
@@ -21,12 +19,14 @@ void Vok(VokField field, const std::string& value, std::string& out) { Line(VokP
 
 void VokNumber(VokField field, uint64_t value, std::string& out) { Vok(field, std::to_string(value), out); }
 
-// A UID that stays the same for the same alarm in the same place.
+// A UID that stays the same for the same alarm in the same place: the time
+// in 16 hexadecimal digits, the record number. (Written out: snprintf would
+// bring the C library's whole formatter into the program.)
 std::string UidOf(uint32_t record, uint64_t time) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%016llX-%u@VokAlarm", static_cast<unsigned long long>(time),
-                  static_cast<unsigned>(record));
-    return text;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uid(16, '0');
+    for (int i = 15; i >= 0; --i, time >>= 4) uid[static_cast<size_t>(i)] = kHex[time & 15];
+    return uid + "-" + std::to_string(record) + "@VokAlarm";
 }
 
 void ExportAlarm(RecordFile& table, uint32_t r, const std::string& stamp, std::string& out) {

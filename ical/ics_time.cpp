@@ -1,7 +1,5 @@
 #include "ical/ics_time.h"
 
-#include <cstdio>
-
 #include "platform/calendar.h"
 #include "platform/clock.h"
 
@@ -118,9 +116,22 @@ std::string FormatDateTime(uint64_t ticks, bool utc) {
         c.Minute = 59;
         c.Second = 59;
     }
-    char text[40];
-    std::snprintf(text, sizeof text, "%04u%02u%02uT%02u%02u%02u%s", unsigned(c.Year), unsigned(c.Month),
-                  unsigned(c.Day), unsigned(c.Hour), unsigned(c.Minute), unsigned(c.Second), utc ? "Z" : "");
+    // YYYYMMDDTHHMMSS, written out rather than with snprintf, which would
+    // bring the C library's whole formatter into the program.
+    std::string text;
+    auto put = [&text](unsigned value, size_t width) {
+        const std::string digits = std::to_string(value);
+        if (digits.size() < width) text.append(width - digits.size(), '0');
+        text += digits;
+    };
+    put(c.Year, 4);
+    put(c.Month, 2);
+    put(c.Day, 2);
+    text += 'T';
+    put(c.Hour, 2);
+    put(c.Minute, 2);
+    put(c.Second, 2);
+    if (utc) text += 'Z';
     return text;
 }
 

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the program's icons as .ico files beside this script.
+"""Draws the program's icons and writes them as resources beside this script.
 
-    stopwatch.ico        the program's icon (500)
-    stopwatch_small.ico  tray and small icon (501): the same stopwatch
-    hourglass.ico        message box (502)
+    stopwatch  the program's icon (500), and the tray and small icon (501)
+    hourglass  the message box's (502)
 
-Each file holds the picture at 16, 20, 24, 32, 48 and 256 pixels (100 %,
-125 % and 150 % of the small and the large icon, and Explorer's large
-views), 32-bit with alpha: the smaller ones as bitmaps with their AND mask,
-the 256-pixel one as PNG, as Windows Vista and later read it.
+Each picture is drawn at 16, 20, 24, 32, 48 and 256 pixels (100 %, 125 % and
+150 % of the small and the large icon, and Explorer's large views), 32-bit
+with alpha: the smaller ones as bitmaps with their AND mask, the 256-pixel
+one as PNG, as Windows Vista and later read it. The images go into icons/
+one file each, and icons.rc makes each an icon image resource (RT_ICON) of
+its own id and each icon a group of them (RT_GROUP_ICON): 500 and 501 show
+the same stopwatch and share its six images, where two ICON statements
+would put them into the program twice.
 
 Usage: python3 make_icons.py [--preview DIR]
 With --preview, also writes each picture at each size as a PNG on a
@@ -284,16 +287,29 @@ def dib_bytes(pixels):
     return header + bytes(colour_plane) + bytes(mask_plane)
 
 
-def ico_bytes(images):
-    """images: the pictures by size, smallest first."""
-    blobs = [png_bytes(p) if len(p) >= 256 else dib_bytes(p) for p in images]
-    directory = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for pixels, blob in zip(images, blobs):
+def image_bytes(pixels):
+    return png_bytes(pixels) if len(pixels) >= 256 else dib_bytes(pixels)
+
+
+def group_bytes(images, first_id):
+    """The icon group: a directory of its images by resource id."""
+    group = struct.pack("<HHH", 0, 1, len(images))
+    for k, (pixels, blob) in enumerate(images):
         size = len(pixels) % 256  # 0 stands for 256
-        directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
-        offset += len(blob)
-    return directory + b"".join(blobs)
+        group += struct.pack("<BBBBHHIH", size, size, 0, 0, 1, 32, len(blob), first_id + k)
+    return group
+
+
+# (drawing, file name, the icon ids that show it)
+ICONS = [
+    ("stopwatch", "IDI_STOPWATCH IDI_STOPWATCH_SMALL"),
+    ("hourglass", "IDI_HOURGLASS"),
+]
+
+RC_HEAD = """// Written by make_icons.py: run it again after changing a drawing.
+// Each image is an icon image resource (RT_ICON, 3) of its own id, each icon
+// a group of images (RT_GROUP_ICON, 14) that names them by id.
+"""
 
 
 def preview_bytes(pixels):
@@ -317,19 +333,29 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
         preview = sys.argv[2]
         os.makedirs(preview, exist_ok=True)
-    drawings = {"stopwatch": stopwatch, "hourglass": hourglass}
-    for name, draw in drawings.items():
-        images = [draw(size) for size in SIZES]
-        data = ico_bytes(images)
-        files = [name] + ([name + "_small"] if name == "stopwatch" else [])
-        for file_name in files:
-            with open(os.path.join(here, file_name + ".ico"), "wb") as f:
-                f.write(data)
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    rc = RC_HEAD
+    next_id = 1
+    for name, icon_ids in ICONS:
+        draw = globals()[name]
+        images = [(pixels, image_bytes(pixels)) for pixels in (draw(size) for size in SIZES)]
+        for k, (pixels, blob) in enumerate(images):
+            file_name = "icons/%s_%d.bin" % (name, len(pixels))
+            with open(os.path.join(here, file_name), "wb") as f:
+                f.write(blob)
+            rc += '%-3d 3 "%s"\n' % (next_id + k, file_name)
+        with open(os.path.join(here, "icons/%s.group" % name), "wb") as f:
+            f.write(group_bytes(images, next_id))
+        for icon in icon_ids.split():
+            rc += '%s 14 "icons/%s.group"\n' % (icon, name)
+        next_id += len(images)
         if preview:
-            for pixels in images:
+            for pixels, _ in images:
                 path = os.path.join(preview, "%s_%d.png" % (name, len(pixels)))
                 with open(path, "wb") as f:
                     f.write(preview_bytes(pixels))
+    with open(os.path.join(here, "icons.rc"), "w") as f:
+        f.write(rc)
 
 
 if __name__ == "__main__":

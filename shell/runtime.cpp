@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -64,3 +65,10 @@ void __throw_range_error(const char*) { OutOfLuck(); }
 void __throw_overflow_error(const char*) { OutOfLuck(); }
 void __throw_underflow_error(const char*) { OutOfLuck(); }
 }  // namespace std
+
+// The string members, made here without exceptions. The library's own
+// copy of them, made with exceptions, carries landing pads that would link
+// the unwinder and winpthreads, 30 KB of unwinding tables besides; with a
+// copy in the program the library's is never linked, and of this one only
+// the members the program calls are kept.
+template class std::basic_string<char>;

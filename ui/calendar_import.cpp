@@ -1,7 +1,5 @@
 #include "ui/calendar_import.h"
 
-#include <cstdio>
-
 #include "ui/add_alarm.h"
 #include "ui/message_box.h"
 
@@ -23,7 +21,7 @@ HWND askOwner = nullptr;
 
 bool AskForProgramAlarms(uint32_t count) {
     char line[64];
-    std::snprintf(line, sizeof line, "%u of its alarms run a program", static_cast<unsigned>(count));
+    wsprintfA(line, "%u of its alarms run a program", static_cast<unsigned>(count));
     return ShowMessage(askOwner, MessageQuestion, "This calendar file asks for alarms:", line,
                        "or end the Windows session.", "Import these too?") == MessageOk;
 }
@@ -31,10 +29,12 @@ bool AskForProgramAlarms(uint32_t count) {
 }  // namespace
 
 void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
-    std::snprintf(lines[0], sizeof lines[0], "%u imported", static_cast<unsigned>(result.counts.imported));
-    std::snprintf(lines[1], sizeof lines[1], "%u as a one-off", static_cast<unsigned>(result.counts.oneOff));
-    std::snprintf(lines[2], sizeof lines[2], "%u skipped", static_cast<unsigned>(result.counts.skipped));
-    std::snprintf(lines[3], sizeof lines[3], "%s", WhyNothing(result.status));
+    // wsprintfA rather than snprintf, which would bring the C library's
+    // whole formatter into the program; the numbers fit the lines.
+    wsprintfA(lines[0], "%u imported", static_cast<unsigned>(result.counts.imported));
+    wsprintfA(lines[1], "%u as a one-off", static_cast<unsigned>(result.counts.oneOff));
+    wsprintfA(lines[2], "%u skipped", static_cast<unsigned>(result.counts.skipped));
+    lstrcpynA(lines[3], WhyNothing(result.status), sizeof lines[3]);
 }
 
 ics::ImportResult ImportAndTell(HWND owner, const char* path) {

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # What the shipped file says about itself, read from the file as Windows
 # reads it: the manifest (DPI awareness, supported systems, no elevation,
-# common controls 6), the version resource, and every icon at every size.
+# common controls 6), the version resource, and every icon at every size;
+# and that it is still a small program.
 source "$(dirname "$0")/e2e_lib.sh"
 setup
+
+size="$(size_of "$APP/VokAlarm.exe")"
+[ "$size" -le $((256 * 1024)) ] || fail "VokAlarm.exe is $size bytes, more than 256 KB"
+pass "VokAlarm.exe is $size bytes"
 
 probe resources "$(winepath -w "$APP/VokAlarm.exe")" >"$WORK/resources.txt" \
   || fail "the probe could not open VokAlarm.exe"

@@ -10,6 +10,7 @@
 
 #include "resources/resource.h"
 #include "tests/gui/list_window_fixture.h"
+#include "tests/support/ticks.h"
 #include "ui/dpi.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using listtest::FixedNow;
-using listtest::kMinute;
 using listtest::kQuietMs;
 
 // What the help page was asked to open with, instead of the shell.

@@ -261,7 +261,7 @@ TEST_F(NoticeTest, SnoozeOnEveryNoticeThatOffersItAddsTheCopy) {
         SCOPED_TRACE(testing::Message() << "action " << c.action << (c.enter ? ", Enter" : ", click"));
         uint32_t record = AddAlarm({FixedNow() - kMinute, "Remind me", c.action, 0, 2});
         RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
-            EXPECT_EQ("Snooze....", gui::Text(notice, IDC_AN_SNOOZE));
+            EXPECT_EQ("Snooze....", gui::ShownText(notice, IDC_AN_SNOOZE));
             gui::SelectCombo(notice, IDC_AN_AFTER, TurnAllOff);  // not looked at
             if (c.enter)
                 gui::PressEnter(notice);
