@@ -1,29 +1,56 @@
 // The portable half of File: every call passes the fault counters first, so
 // the tests reach the same paths on Win32 and POSIX.
 #include "platform/file.h"
+
+#include <algorithm>
+
 #include "platform/file_native.h"
 
 namespace platform {
 
 namespace {
+
 FileFaults g_faults;
 
-// After the pretended crash nothing reaches the disk any more.
-bool Crashed() { return g_faults.crashAfterWrite != 0 && g_faults.writes > g_faults.crashAfterWrite; }
+enum class Fate { Done, Fail, Torn, Dropped };
 
-void Changed() {
+// Counts one change to the disk and says what becomes of it. After a
+// pretended crash the caller must not notice anything: dropped changes
+// report success.
+Fate NextWrite() {
+    FileFaults& f = g_faults;
+    ++f.writes;
+    if (f.failWrite != 0 && f.writes == f.failWrite) return Fate::Fail;
+    if (f.crashAfterWrite != 0 && f.writes > f.crashAfterWrite) return Fate::Dropped;
+    if (f.tornWrite != 0 && f.writes > f.tornWrite) return Fate::Dropped;
+    if (f.tornWrite != 0 && f.writes == f.tornWrite) return Fate::Torn;
+    return Fate::Done;
+}
+
+// For a change that is never half done (a length, a name): 0 do it, 1 report
+// success without doing it, -1 refuse.
+int WholeChange() {
+    switch (NextWrite()) {
+    case Fate::Fail: return -1;
+    case Fate::Dropped:
+    case Fate::Torn: return 1;
+    case Fate::Done: break;
+    }
+    return 0;
+}
+
+// A change that reached the disk.
+void Reached() {
     ++g_faults.changes;
     if (g_faults.afterChange) g_faults.afterChange(g_faults.changes);
 }
 
-// Counts a write (or a cut, or a move) and tells what the faults make of it.
-enum class Fault { None, Fails, Dropped };
-Fault CountWrite() {
-    FileFaults& f = g_faults;
-    ++f.writes;
-    if (f.failWrite != 0 && f.writes == f.failWrite) return Fault::Fails;
-    return Crashed() ? Fault::Dropped : Fault::None;
+bool Stopped() {
+    const FileFaults& f = g_faults;
+    return (f.crashAfterWrite != 0 && f.writes >= f.crashAfterWrite) ||
+           (f.tornWrite != 0 && f.writes >= f.tornWrite);
 }
+
 }  // namespace
 
 FileFaults& Faults() { return g_faults; }
@@ -31,9 +58,11 @@ void ResetFaults() { g_faults = FileFaults{}; }
 
 bool File::Open(const char* path, FileMode mode) {
     Close();
+    failure_ = FileFailure::Other;
     if (path == nullptr) return false;
-    handle_ = native::Open(path, mode);
-    if (IsOpen() && mode == FileMode::CreateReplace) Changed();
+    failure_ = FileFailure::None;
+    handle_ = native::Open(path, mode, failure_);
+    if (IsOpen() && mode == FileMode::CreateReplace) Reached();
     return IsOpen();
 }
 
@@ -45,29 +74,45 @@ uint32_t File::ReadAt(uint64_t offset, void* buffer, uint32_t count) {
     return native::ReadAt(handle_, offset, buffer, count);
 }
 
+void File::Changed() {
+    if (unflushed_) return;
+    unflushed_ = true;
+    ++g_faults.unflushedFiles;
+}
+
 uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     if (!IsOpen()) return 0;
-    // After the pretended crash the caller must not notice anything.
-    const Fault fault = CountWrite();
-    if (fault != Fault::None) return fault == Fault::Dropped ? count : 0;
+    Changed();
+    switch (NextWrite()) {
+    case Fate::Fail: return 0;
+    case Fate::Dropped: return count;
+    case Fate::Torn:
+        if (native::WriteAt(handle_, offset, buffer, std::min(count, g_faults.tornLength)) != 0) Reached();
+        return count;
+    case Fate::Done: break;
+    }
     const uint32_t done = native::WriteAt(handle_, offset, buffer, count);
-    if (done != 0) Changed();
+    if (done != 0) Reached();
     return done;
 }
 
+// Cutting or extending a file changes it as much as a write does; a length
+// change is never half done, so a torn one is one that did not happen.
 bool File::SetEnd(uint64_t length) {
     if (!IsOpen()) return false;
-    // Cutting or extending a file changes it as much as a write does.
-    const Fault fault = CountWrite();
-    if (fault != Fault::None) return fault == Fault::Dropped;
-    if (!native::SetEnd(handle_, length)) return false;
     Changed();
+    if (int pretend = WholeChange()) return pretend > 0;
+    if (!native::SetEnd(handle_, length)) return false;
+    Reached();
     return true;
 }
 
 bool File::Flush() {
     if (!IsOpen()) return false;
-    if (Crashed()) return true;
+    ++g_faults.flushes;
+    if (unflushed_) --g_faults.unflushedFiles;
+    unflushed_ = false;
+    if (g_faults.skipFlush || Stopped()) return true;
     return native::Flush(handle_);
 }
 
@@ -76,6 +121,7 @@ uint64_t File::Size() {
     return native::Size(handle_);
 }
 
+// Closing flushes nothing: a file closed unflushed stays counted.
 void File::Close() {
     if (!IsOpen()) return;
     native::Close(handle_);
@@ -83,14 +129,20 @@ void File::Close() {
 }
 
 bool FileExists(const char* path) { return path != nullptr && native::Exists(path); }
-bool DeleteFileAt(const char* path) { return path != nullptr && native::Delete(path); }
+
+bool DeleteFileAt(const char* path) {
+    if (path == nullptr) return false;
+    if (int pretend = WholeChange()) return pretend > 0;
+    if (!native::Delete(path)) return false;
+    Reached();
+    return true;
+}
 
 bool MoveFileOver(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return false;
-    const Fault fault = CountWrite();
-    if (fault != Fault::None) return fault == Fault::Dropped;
-    if (!native::MoveOver(from, to)) return false;
-    Changed();
+    if (int pretend = WholeChange()) return pretend > 0;
+    if (!native::MoveOver(from, to, !g_faults.skipFlush)) return false;
+    Reached();
     return true;
 }
 

@@ -2,10 +2,12 @@
 // system's files. Every read and write names its own 64-bit offset, so no
 // caller depends on a shared file pointer.
 //
-// The fault hooks let tests fail the Nth read or write, pretend the machine
-// stopped after write N (later writes silently never reach the disk), or look
-// at the files after every change that reached the disk, as a process killed
-// there would leave them.
+// The fault hooks let tests fail the Nth read or write, stop the machine
+// after write N (later changes silently never reach the disk), cut write N
+// part-way and stop there (a torn write), or look at the files after every
+// change that reached the disk, as a process killed there would leave them.
+// Every call that changes the disk counts as a write: WriteAt, SetEnd,
+// MoveFileOver and DeleteFileAt.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +17,18 @@ enum class FileMode {
     ReadWriteShareRead,  // existing file, read/write, others may read
     CreateReplace,       // new file replacing any old one, read/write, unshared
     ReadOnlyExclusive,   // existing file, read only, unshared
+    OpenOrCreate,        // existing or new file, read/write, unshared
     ReadOnlyShared,      // existing file, read only, others may go on reading and writing
+};
+
+// Why the last Open failed. Only Missing means the file is not there: a file
+// that is there but may not be used is never taken for a missing one.
+enum class FileFailure {
+    None,
+    Missing,  // no such file (its folder exists)
+    InUse,    // another program holds it
+    Denied,   // no rights to it, or a read-only file or folder
+    Other,    // anything else, a missing folder among it
 };
 
 class File {
@@ -27,19 +40,24 @@ public:
 
     bool Open(const char* path, FileMode mode);
     bool IsOpen() const { return handle_ != kNone; }
+    FileFailure Failure() const { return failure_; }
     // Bytes actually transferred; a read past the end transfers fewer.
     uint32_t ReadAt(uint64_t offset, void* buffer, uint32_t count);
     uint32_t WriteAt(uint64_t offset, const void* buffer, uint32_t count);
     bool SetEnd(uint64_t length);
     // Waits until what was written is on the disk, not just handed to the
-    // system: only then may another file be replaced by this one.
+    // system: until then it may still be lost with the power, and only then
+    // may another file be replaced by this one.
     bool Flush();
     uint64_t Size();
     void Close();
 
 private:
     static constexpr intptr_t kNone = -1;
+    void Changed();
     intptr_t handle_ = kNone;  // a HANDLE or an fd, by platform
+    FileFailure failure_ = FileFailure::None;
+    bool unflushed_ = false;
 };
 
 // True when the file exists and can be opened for reading.
@@ -47,21 +65,27 @@ bool FileExists(const char* path);
 bool DeleteFileAt(const char* path);
 // Renames from over to in one step, replacing any file named to: a reader of
 // to finds the old file or the new one, whole, whenever the process stops.
-// Both names must lie in one folder.
+// The new name is on the disk when the call returns. Both names must lie in
+// one folder. False when it could not be done; to is then as it was.
 bool MoveFileOver(const char* from, const char* to);
 
-// Fault injection for tests. Counters count calls made through File since
-// the last ResetFaults(); 0 disables a fault.
-// A move counts as a write.
+// Fault injection for tests. Counters count calls made through this seam
+// since the last ResetFaults(); 0 disables a fault.
 struct FileFaults {
     uint64_t failRead = 0;        // the Nth ReadAt transfers nothing
-    uint64_t failWrite = 0;       // the Nth WriteAt transfers nothing
+    uint64_t failWrite = 0;       // the Nth write transfers nothing
     uint64_t crashAfterWrite = 0; // writes after the Nth are dropped
+    uint64_t tornWrite = 0;       // the Nth write reaches the disk only in part...
+    uint32_t tornLength = 0;      // ...its first tornLength bytes; later writes are dropped
+    bool skipFlush = false;       // flushes are counted but not done (fast tests)
     uint64_t reads = 0;
     uint64_t writes = 0;
+    uint64_t flushes = 0;
+    int64_t unflushedFiles = 0;   // open files written to since their last flush
     // Called after each change that reached the disk (a file created or
-    // emptied by opening it, a write, a cut, a move), with the number of
-    // changes so far; it may look at the files, or end the process there.
+    // emptied by opening it, a write, a cut, a move, a delete), with the
+    // number of changes so far; it may look at the files, or end the process
+    // there.
     void (*afterChange)(uint64_t change) = nullptr;
     uint64_t changes = 0;
 };

@@ -9,7 +9,7 @@ namespace native {
 
 constexpr intptr_t kNoHandle = -1;
 
-intptr_t Open(const char* path, FileMode mode);  // kNoHandle on failure
+intptr_t Open(const char* path, FileMode mode, FileFailure& failure);  // kNoHandle on failure
 uint32_t ReadAt(intptr_t handle, uint64_t offset, void* buffer, uint32_t count);
 uint32_t WriteAt(intptr_t handle, uint64_t offset, const void* buffer, uint32_t count);
 bool SetEnd(intptr_t handle, uint64_t length);
@@ -18,7 +18,7 @@ uint64_t Size(intptr_t handle);
 void Close(intptr_t handle);
 bool Exists(const char* path);
 bool Delete(const char* path);
-bool MoveOver(const char* from, const char* to);
+bool MoveOver(const char* from, const char* to, bool durable);
 
 }  // namespace native
 }  // namespace platform

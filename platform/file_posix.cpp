@@ -4,32 +4,76 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace native {
 
-intptr_t Open(const char* path, FileMode mode) {
+namespace {
+
+FileFailure FailureOf(int error) {
+    switch (error) {
+    case ENOENT: return FileFailure::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileFailure::Denied;
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN: return FileFailure::InUse;
+    default: return FileFailure::Other;
+    }
+}
+
+std::string FolderOf(const char* path) {
+    std::string folder(path);
+    size_t slash = folder.find_last_of('/');
+    return slash == std::string::npos ? "." : folder.substr(0, slash + 1);
+}
+
+int OpenRetrying(const char* path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path, flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
+intptr_t Open(const char* path, FileMode mode, FileFailure& failure) {
     int flags = O_CLOEXEC;
     switch (mode) {
     case FileMode::ReadWriteShareRead: flags |= O_RDWR; break;
     case FileMode::CreateReplace: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case FileMode::ReadOnlyExclusive:
     case FileMode::ReadOnlyShared: flags |= O_RDONLY; break;
+    case FileMode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
     }
-    int fd;
-    do {
-        fd = ::open(path, flags, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return kNoHandle;
+    int fd = OpenRetrying(path, flags);
+    if (fd < 0) {
+        // A missing file in a missing folder is no missing file: nothing
+        // could be made there either.
+        failure = FailureOf(errno);
+        if (failure == FileFailure::Missing && (flags & O_CREAT) != 0) {
+            failure = FileFailure::Other;
+        } else if (failure == FileFailure::Missing) {
+            struct stat st;
+            if (::stat(FolderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) failure = FileFailure::Other;
+        }
+        return kNoHandle;
+    }
     // A directory opens read-only on POSIX but is no file to work on.
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        failure = FileFailure::Other;
         return kNoHandle;
     }
+    failure = FileFailure::None;
     return fd;
 }
 
@@ -72,7 +116,8 @@ uint64_t Size(intptr_t handle) {
 void Close(intptr_t handle) { ::close(static_cast<int>(handle)); }
 
 bool Exists(const char* path) {
-    intptr_t h = Open(path, FileMode::ReadOnlyExclusive);
+    FileFailure failure;
+    intptr_t h = Open(path, FileMode::ReadOnlyExclusive, failure);
     if (h == kNoHandle) return false;
     Close(h);
     return true;
@@ -80,7 +125,17 @@ bool Exists(const char* path) {
 
 bool Delete(const char* path) { return ::unlink(path) == 0; }
 
-bool MoveOver(const char* from, const char* to) { return ::rename(from, to) == 0; }
+// The new name is durable only once the folder that holds it is flushed.
+bool MoveOver(const char* from, const char* to, bool durable) {
+    if (::rename(from, to) != 0) return false;
+    if (!durable) return true;
+    int fd = OpenRetrying(FolderOf(to).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
 
 }  // namespace native
 }  // namespace platform

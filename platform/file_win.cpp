@@ -17,35 +17,44 @@ bool Seek(HANDLE h, uint64_t offset) {
     return SetFilePointerEx(h, to, nullptr, FILE_BEGIN) != 0;
 }
 
+// Only "no such file" is a missing file: a missing folder (the path's) is not.
+FileFailure FailureOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return FileFailure::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return FileFailure::Denied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileFailure::InUse;
+    default: return FileFailure::Other;
+    }
+}
+
 }  // namespace
 
-intptr_t Open(const char* path, FileMode mode) {
-    DWORD access = 0, share = 0, disposition = 0, flags = FILE_ATTRIBUTE_NORMAL;
+intptr_t Open(const char* path, FileMode mode, FileFailure& failure) {
+    DWORD access = GENERIC_READ | GENERIC_WRITE, share = 0, disposition = OPEN_EXISTING;
+    DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS;
     switch (mode) {
-    case FileMode::ReadWriteShareRead:
-        access = GENERIC_READ | GENERIC_WRITE;
-        share = FILE_SHARE_READ;
-        disposition = OPEN_EXISTING;
-        flags |= FILE_FLAG_RANDOM_ACCESS;
-        break;
-    case FileMode::CreateReplace:
-        access = GENERIC_READ | GENERIC_WRITE;
-        disposition = CREATE_ALWAYS;
-        flags |= FILE_FLAG_RANDOM_ACCESS;
-        break;
+    case FileMode::ReadWriteShareRead: share = FILE_SHARE_READ; break;
+    case FileMode::CreateReplace: disposition = CREATE_ALWAYS; break;
     case FileMode::ReadOnlyExclusive:
         access = GENERIC_READ;
-        disposition = OPEN_EXISTING;
+        flags = FILE_ATTRIBUTE_NORMAL;
         break;
+    case FileMode::OpenOrCreate: disposition = OPEN_ALWAYS; break;
     case FileMode::ReadOnlyShared:
         // Beside a running instance, which holds the database for writing.
         access = GENERIC_READ;
         share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-        disposition = OPEN_EXISTING;
+        flags = FILE_ATTRIBUTE_NORMAL;
         break;
     }
     HANDLE h = CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return kNoHandle;
+    if (h == INVALID_HANDLE_VALUE) {
+        failure = FailureOf(GetLastError());
+        return kNoHandle;
+    }
+    failure = FileFailure::None;
     return reinterpret_cast<intptr_t>(h);
 }
 
@@ -91,9 +100,10 @@ bool Exists(const char* path) {
 
 bool Delete(const char* path) { return DeleteFileA(path) != 0; }
 
-bool MoveOver(const char* from, const char* to) {
-    // Write-through: the rename itself is on the disk when the call returns.
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+// Write-through: the call returns once the new name is on the disk.
+bool MoveOver(const char* from, const char* to, bool durable) {
+    DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExA(from, to, flags) != 0;
 }
 
 }  // namespace native
