@@ -24,6 +24,11 @@
 //
 // Record area at 1454, RecordSize 754; a new database is 8994 bytes long and
 // holds one live alarm in slot 1 with every field zero.
+//
+// A file is the alarm table only with at least these 25 fields, of these
+// types, laid out as the layout rule lays them: any other is never written
+// to. One that holds no record (a first creation cut short, a 0-byte file)
+// is replaced by a new database; one that does is left as it is.
 #pragma once
 #include <cstdint>
 #include "store/record_file.h"
@@ -112,10 +117,24 @@ enum : uint32_t { Casual = 1, Subtle = 2, MathsTest = 4 };
 // The type code of each alarm field, by field number (index 0 unused).
 uint32_t AlarmFieldType(uint32_t field);
 
+// What is wrong with a database the program cannot use (the start-up
+// message's second line).
+constexpr const char* kCannotBeOpened = "cannot be opened";
+constexpr const char* kCannotBeWritten = "cannot be written";
+constexpr const char* kShorterThanHeader = "is shorter than its header";
+constexpr const char* kTooFewFields = "has fewer than 25 fields";
+constexpr const char* kOtherFieldType = "has a field of another type";
+constexpr const char* kUnfinishedLayout = "has an unfinished layout";
+
 // Opens the database at path, or creates it with the 25-field table and one
-// blank live alarm when it does not exist. Returns the engine's open state.
-int OpenAlarmTable(RecordFile& table, const char* path);
+// blank live alarm when it does not exist (only then: a file that exists but
+// cannot be opened is never taken for a missing one), or when it cannot be
+// the alarm table and holds no record. A leftover temporary file beside it
+// is removed first. Returns the engine's open state; when 0, *problem (if
+// given) says what is wrong, in one of the texts above.
+int OpenAlarmTable(RecordFile& table, const char* path, const char** problem = nullptr);
 
 // 64-bit alarm time of a record, from TimeHigh and TimeLow.
 uint64_t ReadAlarmTime(RecordFile& table, uint32_t record);
-void WriteAlarmTime(RecordFile& table, uint32_t record, uint64_t time);  // TimeLow, then TimeHigh
+// Both halves in one change (into the record's held changes, if it has any).
+void WriteAlarmTime(RecordFile& table, uint32_t record, uint64_t time);

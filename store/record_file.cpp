@@ -9,34 +9,48 @@
 
 using namespace recordfile;
 
+uint32_t RecordFile::FieldTypeSize(uint32_t typeCode) {
+    return typeCode < 16 ? kWidth[typeCode] : 0;
+}
+
+void RecordFile::IndexFields(uint32_t first, uint32_t second, uint32_t third) {
+    indexed_[0] = first;
+    indexed_[1] = second;
+    indexed_[2] = third;
+}
+
+uint64_t RecordFile::SlotPos(uint32_t record) const {
+    return recordArea_ + static_cast<uint64_t>(record - 1) * recordSize_;
+}
+
+// The new file is put together in memory and written whole by FinishLayout:
+// only the temporary file beside it exists until then.
 int RecordFile::CreateRecordFile(const char* path, uint32_t fieldCount) {
     CloseRecordFile();
-    // Refused before the file is touched: the count must fit its header word
+    openFailure_ = platform::FileFailure::Other;
+    // Refused before anything is touched: the count must fit its header word
     // and leave the first field's offset storable.
-    if (fieldCount > kMaxWord || (fieldCount > 0 && kFieldTable + 4ull * fieldCount + 2 > kMaxWord))
+    if (path == nullptr || fieldCount > kMaxWord ||
+        (fieldCount > 0 && kFieldTable + 4ull * fieldCount + 2 > kMaxWord))
         return 0;
-    ByteImage head;
-    if (!head.Resize(kFieldTable + kZeroArea)) return 0;
-    if (!file_.Open(path, platform::FileMode::CreateReplace)) return 0;
-    std::memcpy(head.data(), "DATA0002", 8);
-    StoreWord(&head[608], 1);
-    StoreWord(&head[674], 1);
-    StoreWord(&head[1276], 2);
-    StoreWord(&head[kFieldCountAt], fieldCount);
-    StoreWord(&head[kCapacityAt], kGrowBy);
-    StoreWord(&head[1282], 10);
-    uint32_t size = static_cast<uint32_t>(head.size());
-    if (file_.WriteAt(0, head.data(), size) != size) {
-        CloseRecordFile();
+    path_ = path;
+    if (!file_.Open(SidePath(path, "tmp").c_str(), platform::FileMode::CreateReplace)) {
+        openFailure_ = file_.Failure();
         return 0;
     }
-    image_.swap(head);
-    fieldCount_ = fieldCount;
-    capacity_ = kGrowBy;
-    recordSize_ = 0;  // known once FinishLayout has walked the types
     recordArea_ = kFieldTable + 4ull * fieldCount;
+    creating_.assign(static_cast<size_t>(std::max<uint64_t>(kFieldTable + kZeroArea, recordArea_)), 0);
+    std::memcpy(creating_.data(), "DATA0002", 8);
+    StoreWord(&creating_[608], 1);
+    StoreWord(&creating_[674], 1);
+    StoreWord(&creating_[1276], 2);
+    StoreWord(&creating_[kFieldCountAt], fieldCount);
+    StoreWord(&creating_[kCapacityAt], kGrowBy);
+    StoreWord(&creating_[1282], 10);
+    fieldCount_ = fieldCount;
+    capacity_ = 0;  // no slots until the layout is written
     open_ = true;
-    layoutDone_ = false;
+    openFailure_ = platform::FileFailure::None;
     return 1;
 }
 
@@ -44,172 +58,242 @@ int RecordFile::CreateRecordFile(const char* path, uint32_t fieldCount) {
 // that, so a later DefineField is refused instead of breaking the offsets.
 int RecordFile::DefineField(uint32_t field, uint32_t typeCode) {
     if (!open_ || layoutDone_ || field == 0 || field > fieldCount_) return 0;
-    uint8_t entry[4] = {0, 0, 0, 0};
+    uint8_t* entry = &creating_[kFieldTable + 4ull * (field - 1)];
     StoreWord(entry, typeCode);
-    return Put(kFieldTable + 4ull * (field - 1), entry, 4) ? 1 : 0;
+    StoreWord(entry + 2, 0);
+    return 1;
 }
 
-int RecordFile::FinishLayout() {
-    if (!open_ || layoutDone_) return 0;
-    if (!LayOut(true) || !open_) {
+int RecordFile::FinishLayout(uint32_t liveRecords) {
+    if (!open_ || layoutDone_ || creating_.empty()) return 0;
+    const std::string temp = SidePath(path_.c_str(), "tmp");
+    const std::string path = path_;
+    bool done = ReadLayout(creating_.data() + kFieldTable, true);
+    if (done) {
+        uint64_t length = std::max<uint64_t>(kFieldTable + kZeroArea, recordArea_ + uint64_t(kGrowBy) * recordSize_);
+        creating_.resize(static_cast<size_t>(length), 0);
+        for (uint32_t i = 0; i < std::min(liveRecords, kGrowBy); ++i)
+            StoreWord(&creating_[recordArea_ + uint64_t(i) * recordSize_], Live);
+        uint32_t size = static_cast<uint32_t>(length);
+        done = file_.WriteAt(0, creating_.data(), size) == size && file_.Flush();
+    }
+    file_.Close();
+    std::vector<uint8_t>().swap(creating_);
+    // A journal left beside an earlier file belongs to that file, not to
+    // this one: it goes before the new file takes the name.
+    const std::string journal = SidePath(path.c_str(), "jnl");
+    done = done && (!platform::FileExists(journal.c_str()) || platform::DeleteFileAt(journal.c_str()));
+    done = done && platform::MoveFileOver(temp.c_str(), path.c_str());
+    if (!done) {
+        platform::DeleteFileAt(temp.c_str());
         CloseRecordFile();
+        openFailure_ = platform::FileFailure::Denied;
         return 0;
     }
-    std::vector<uint8_t> zeros(static_cast<size_t>(kGrowBy) * recordSize_, 0);
-    if (!Put(recordArea_, zeros.data(), static_cast<uint32_t>(zeros.size()))) {
-        CloseRecordFile();
-        return 0;
-    }
-    CacheFields();
-    layoutDone_ = true;
-    Settle();
-    return 1;
+    return OpenRecordFile(path.c_str(), false);
 }
 
 int RecordFile::OpenRecordFile(const char* path, bool readOnly) {
     CloseRecordFile();
-    const platform::FileMode mode =
-        readOnly ? platform::FileMode::ReadOnlyShared : platform::FileMode::ReadWriteShareRead;
-    if (!file_.Open(path, mode)) return 0;
-    // A file that cannot be read whole is not opened: working on a partial
-    // image would write over records that were never seen.
-    if (!LoadImage()) {
-        CloseRecordFile();
-        return 0;
+    if (path == nullptr) return 0;
+    if (OpenExisting(path, readOnly)) return 1;
+    CloseRecordFile();
+    return 0;
+}
+
+// Read-only, the file is read as it stands: the journal and any temporary
+// file belong to the instance that holds it.
+bool RecordFile::OpenExisting(const char* path, bool readOnly) {
+    path_ = path;
+    readOnly_ = readOnly;
+    const auto mode = readOnly ? platform::FileMode::ReadOnlyShared : platform::FileMode::ReadWriteShareRead;
+    if (!file_.Open(path, mode)) {
+        openFailure_ = file_.Failure();
+        return false;
     }
-    fieldCount_ = WordAt(kFieldCountAt);
-    capacity_ = WordAt(kCapacityAt);
+    // Without a journal no change could be made safely: a folder where none
+    // can be kept is one the program cannot write to.
+    if (!readOnly && !journal_.Open(path)) {
+        openFailure_ = journal_.Failure() == platform::FileFailure::InUse ? platform::FileFailure::InUse
+                                                                          : platform::FileFailure::Denied;
+        return false;
+    }
+    openFailure_ = platform::FileFailure::Other;
+    length_ = file_.Size();
+    if (!readOnly && !journal_.Recover(file_, length_)) return false;
+    // A compaction that stopped before its rename left its file behind.
+    const std::string temp = SidePath(path, "tmp");
+    if (!readOnly && platform::FileExists(temp.c_str())) platform::DeleteFileAt(temp.c_str());
+
+    uint8_t words[4];
+    if (!ReadBytes(kFieldCountAt, words, 4)) return false;
+    fieldCount_ = LoadWord(words);
+    capacity_ = LoadWord(words + 2);
     recordArea_ = kFieldTable + 4ull * fieldCount_;
-    if (!LayOut(false)) {
-        CloseRecordFile();
-        return 0;
-    }
-    CacheFields();
+    std::vector<uint8_t> table(4ull * fieldCount_);
+    if (!ReadBytes(kFieldTable, table.data(), static_cast<uint32_t>(table.size()))) return false;
+    if (!ReadLayout(table.data(), false)) return false;
+    CacheFields(table.data());
     open_ = true;
     layoutDone_ = true;
-    Settle();
-    return 1;
+    if (!LoadIndex()) return false;
+    openFailure_ = platform::FileFailure::None;
+    return true;
 }
 
 void RecordFile::CloseRecordFile() {
     file_.Close();
+    journal_.Close();
+    if (!creating_.empty()) platform::DeleteFileAt(SidePath(path_.c_str(), "tmp").c_str());
     open_ = false;
+    readOnly_ = false;
     layoutDone_ = false;
+    dirty_ = false;
     fieldCount_ = 0;
     capacity_ = 0;
     recordSize_ = 0;
     recordArea_ = 0;
-    image_.Clear();
-    std::vector<uint32_t>().swap(movedFrom_);
-    std::vector<uint8_t>().swap(scratch_);
+    length_ = 0;
+    liveCount_ = 0;
+    freeHint_ = 1;
+    batchDepth_ = 0;
+    windowFirst_ = 0;
+    windowSlots_ = 0;
     std::vector<FieldInfo>().swap(fields_);
-    wholeSlots_ = 0;
+    std::vector<uint8_t>().swap(indexOf_);
+    std::vector<SlotEntry>().swap(index_);
+    std::vector<uint8_t>().swap(window_);
+    std::vector<Pending>().swap(pending_);
+    std::vector<uint32_t>().swap(movedFrom_);
+    std::vector<uint8_t>().swap(creating_);
 }
 
 bool RecordFile::IsOpen() const { return open_; }
 
-uint32_t RecordFile::ReadField(uint32_t record, uint32_t field) {
-    if (!Ready() || record == 0 || field == 0 || field > fieldCount_) return 0;
-    Spot s = Locate(record, field);
-    bool present = s.inside && record <= capacity_;
-    uint64_t size = image_.size();
-    if (s.type < kFirstText) {
-        uint32_t value = 0;
-        if (present) {
-            if (s.pos + s.width <= size) {
-                const uint8_t* p = &image_[s.pos];
-                for (uint32_t i = s.width; i-- > 0;) value = (value << 8) | p[i];
-            } else {
-                for (uint32_t i = s.width; i-- > 0;)
-                    value = (value << 8) | (s.pos + i < size ? image_[s.pos + i] : 0u);
-            }
-        }
-        CurrentNumber = value;
-    } else {
-        // Text5000 is wider than CurrentText: it reads as its first 1023
-        // characters.
-        size_t length = 0;
-        if (present && s.pos < size) {
-            size_t avail = static_cast<size_t>(
-                std::min<uint64_t>(size - s.pos, std::min(s.width, kCurrentTextSize - 1)));
-            const uint8_t* src = &image_[s.pos];
-            const void* zero = std::memchr(src, 0, avail);
-            length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - src) : avail;
-            std::memcpy(CurrentText, src, length);
-        }
-        CurrentText[length] = '\0';
+// Walks the field table as FinishLayout lays it out. A layout in which a
+// field of record 1 would start at 65536 or later cannot be stored in the
+// 16-bit offsets; no such file is a record file, so it is refused rather
+// than worked on with offsets that wrapped.
+bool RecordFile::ReadLayout(uint8_t* table, bool write) {
+    uint64_t running = recordArea_ + 2;
+    uint64_t size = 2;
+    for (uint32_t f = 1; f <= fieldCount_; ++f) {
+        if (running > kMaxWord) return false;
+        uint8_t* entry = table + 4ull * (f - 1);
+        if (write) StoreWord(entry + 2, static_cast<uint32_t>(running));
+        uint32_t width = FieldTypeSize(LoadWord(entry));
+        running += width;
+        size += width;
     }
-    return s.type;
+    recordSize_ = static_cast<uint32_t>(size);
+    return true;
 }
 
-// Lays the current value into a field's bytes. A Text5000 field copied from
-// another record (rawSource) is taken whole, so that copying or compacting
-// never cuts a text that CurrentText could not hold.
-void RecordFile::LayField(const Spot& spot, uint32_t rawSource, uint8_t* into) {
-    if (spot.type < kFirstText) {
-        for (uint32_t i = 0; i < spot.width; ++i)
-            into[i] = static_cast<uint8_t>(CurrentNumber >> (8 * i));
+// The stored offset is used as the file says, but only while it keeps the
+// field inside its own slot: a damaged table must not reach the header or a
+// neighbour's status word.
+void RecordFile::CacheFields(const uint8_t* table) {
+    fields_.assign(static_cast<size_t>(fieldCount_) + 1, FieldInfo{0, 0xFFFF, 0});
+    indexOf_.assign(static_cast<size_t>(fieldCount_) + 1, kNotIndexed);
+    for (uint32_t f = 1; f <= fieldCount_; ++f) {
+        const uint8_t* entry = table + 4ull * (f - 1);
+        uint32_t type = LoadWord(entry);
+        uint32_t width = FieldTypeSize(type);
+        int64_t rel = static_cast<int64_t>(LoadWord(entry + 2)) - static_cast<int64_t>(recordArea_);
+        bool inside = rel >= 2 && rel + width <= static_cast<int64_t>(recordSize_);
+        fields_[f] = FieldInfo{inside ? static_cast<uint32_t>(rel) : 0u, static_cast<uint16_t>(type),
+                               static_cast<uint16_t>(width)};
+    }
+    for (uint32_t k = 0; k < kIndexedFields; ++k) {
+        uint32_t f = indexed_[k];
+        if (f == 0 || f > fieldCount_ || fields_[f].rel == 0 || fields_[f].type >= kFirstText) continue;
+        if (indexOf_[f] == kNotIndexed) indexOf_[f] = static_cast<uint8_t>(k);
+    }
+}
+
+void RecordFile::ReadFieldFrom(const uint8_t* slot, const FieldInfo& info) {
+    const uint8_t* p = slot + info.rel;
+    if (info.type < kFirstText) {
+        uint32_t value = 0;
+        for (uint32_t i = info.width; i-- > 0;) value = (value << 8) | p[i];
+        CurrentNumber = value;
         return;
     }
-    if (rawSource != 0 && spot.width >= kCurrentTextSize) {
-        uint64_t size = image_.size();
-        uint64_t avail = rawSource <= capacity_ && spot.pos < size
-                             ? std::min<uint64_t>(size - spot.pos, spot.width)
-                             : 0;
-        if (avail) std::memcpy(into, &image_[spot.pos], static_cast<size_t>(avail));
-        std::memset(into + avail, 0, static_cast<size_t>(spot.width - avail));
+    // Text5000 is wider than CurrentText: it reads as its first 1023 characters.
+    size_t length = BoundedLength(reinterpret_cast<const char*>(p), std::min<uint32_t>(info.width, kCurrentTextSize - 1));
+    std::memcpy(CurrentText, p, length);
+    CurrentText[length] = '\0';
+}
+
+uint32_t RecordFile::ReadField(uint32_t record, uint32_t field) {
+    if (!Ready() || record == 0 || field == 0 || field > fieldCount_) return 0;
+    const FieldInfo& info = fields_[field];
+    // Beyond Capacity, outside its slot, or not readable: zeros.
+    const uint8_t* slot = record <= capacity_ && info.rel != 0 ? ShownSlot(record) : nullptr;
+    if (slot) {
+        ReadFieldFrom(slot, info);
+    } else if (info.type < kFirstText) {
+        CurrentNumber = 0;
+    } else {
+        CurrentText[0] = '\0';
+    }
+    return info.type;
+}
+
+// Lays a value into a field's bytes: from another record's slot (a copy),
+// else from CurrentNumber or CurrentText. A Text5000 field is copied whole,
+// so that copying never cuts a text that CurrentText could not hold.
+void RecordFile::LayField(const FieldInfo& info, const uint8_t* source, uint8_t* into) {
+    if (source) {
+        ReadFieldFrom(source, info);
+        if (info.type < kFirstText || info.width >= kCurrentTextSize) {
+            std::memcpy(into, source + info.rel, info.width);
+            return;
+        }
+    }
+    if (info.type < kFirstText) {
+        for (uint32_t i = 0; i < info.width; ++i) into[i] = static_cast<uint8_t>(CurrentNumber >> (8 * i));
         return;
     }
-    size_t length = BoundedLength(CurrentText, kCurrentTextSize);
-    size_t n = std::min<size_t>(length, spot.width);
+    size_t n = std::min<size_t>(BoundedLength(CurrentText, kCurrentTextSize), info.width);
     std::memcpy(into, CurrentText, n);
-    std::memset(into + n, 0, spot.width - n);
+    std::memset(into + n, 0, info.width - n);
 }
 
 int RecordFile::WriteField(uint32_t record, uint32_t field) {
-    if (!Ready() || record == 0 || record > capacity_ || field == 0 || field > fieldCount_)
-        return 0;
-    Spot s = Locate(record, field);
-    if (!s.inside) return 0;
-    if (s.width == 0) return 1;
+    if (!Ready() || record == 0 || record > capacity_ || field == 0 || field > fieldCount_) return 0;
+    const FieldInfo& info = fields_[field];
+    if (info.rel == 0) return 0;
+    if (info.width == 0) return 1;
     if (!Writable(record)) return 0;
-    uint8_t small[kCurrentTextSize];
-    uint8_t* bytes = small;
-    if (s.width > sizeof small) {
-        scratch_.resize(s.width);
-        bytes = scratch_.data();
-    }
-    LayField(s, 0, bytes);
-    return Put(s.pos, bytes, s.width) ? 1 : 0;
+    uint8_t* slot = EditSlot(record);
+    if (!slot) return 0;
+    LayField(info, nullptr, slot + info.rel);
+    return FinishEdit(record) ? 1 : 0;
 }
 
 // The fields are taken from the last to the first as one ReadField and
-// WriteField each would take them, but assembled in memory and written as
-// one piece: a copy is then either in the file or not.
+// WriteField each would take them (fields that overlap in a damaged table
+// end as they would), but the copy reaches the file as one change.
 int RecordFile::CopyRecord(uint32_t source, uint32_t target) {
     if (!Ready() || source == 0 || target == 0 || target > capacity_) return 0;
     if (source == target) return 1;
     if (!Writable(target)) return 0;
-    scratch_.assign(recordSize_, 0);
-    uint64_t start = SlotPos(target);
-    uint64_t size = image_.size();
-    if (start < size) {
-        size_t have = static_cast<size_t>(std::min<uint64_t>(size - start, recordSize_));
-        std::memcpy(scratch_.data(), &image_[start], have);
+    std::vector<uint8_t> from(recordSize_, 0);
+    if (source <= capacity_) {
+        const uint8_t* shown = ShownSlot(source);
+        if (!shown) return 0;
+        std::memcpy(from.data(), shown, recordSize_);
     }
-    uint64_t lo = recordSize_, hi = 0;
-    uint64_t sourceStart = SlotPos(source);
+    uint8_t* slot = EditSlot(target);
+    if (!slot) return 0;
+    // CurrentNumber and CurrentText end as the last field read left them.
     for (uint32_t f = fieldCount_; f >= 1; --f) {
-        ReadField(source, f);
-        Spot s = Locate(source, f);
-        if (!s.inside || s.width == 0) continue;
-        uint64_t rel = s.pos - sourceStart;
-        LayField(s, source, scratch_.data() + rel);
-        lo = std::min(lo, rel);
-        hi = std::max(hi, rel + s.width);
+        const FieldInfo& info = fields_[f];
+        if (info.rel == 0 || info.width == 0) continue;
+        LayField(info, from.data(), slot + info.rel);
     }
-    if (hi <= lo) return 1;
-    return Put(start + lo, scratch_.data() + lo, static_cast<uint32_t>(hi - lo)) ? 1 : 0;
+    return FinishEdit(target) ? 1 : 0;
 }
 
 const char* RecordFile::ReadText(uint32_t record, uint32_t field) {

@@ -31,28 +31,54 @@
 // Record numbers are slot numbers from 1; 0 means none. Every operation
 // returns 0 when the file is not open or when it refuses its arguments.
 //
-// The engine holds a copy of the whole file in memory and writes every change
-// to the file before the operation returns; the file stays the truth (after a
-// refused write the copy is read back from it). Beyond the format:
+// What the engine keeps in memory: the header values, the field table, and
+// an index of every slot's status and of up to three numeric fields chosen
+// by IndexFields (the alarm table's Enabled and time), which the scans and
+// ReadNumber answer from. Other fields are read from the file when asked.
+//
+// How changes reach the file:
+// - A new file is written whole under a temporary name beside it, flushed
+//   and renamed into place by FinishLayout; until then there is no file.
+// - Every change to a record reaches the file in one write call. Changes
+//   made between BeginRecord and CommitRecord reach it together, at the
+//   commit. A change that a write cut off part-way could leave half done
+//   goes through the journal (record_journal.h) first, so after any crash
+//   the record is wholly old or wholly new. Each change is flushed before
+//   the call returns, except growing and shrinking the table, which are
+//   flushed before the next change that depends on them.
+// - AddRecord claims a slot in memory: the record reaches the file, status
+//   and every field at once, with its first write or its commit. A record
+//   that is added and never written is not in the file (after a crash, or
+//   when the file is closed); DeleteRecord of it writes at most the status.
+// - DeleteRecord clears the fields with the status, so that no slot handed
+//   out again ever shows a deleted record's values.
+// - A compaction writes the compacted file under the temporary name and
+//   renames it over the old one: a crash leaves one file or the other,
+//   never a record twice or lost. Changes between BeginBatch and EndBatch
+//   are one journal entry.
+// Beyond the format:
 // - Nothing is written outside the table: records above Capacity read as
 //   zeros and are never written; field numbers above FieldCount are refused;
 //   a field whose stored offset would not lie inside its slot reads as zero
 //   and is not written; a write adds at most one slot to a short file.
 // - A file whose layout cannot exist (a field of record 1 starting at 65536
-//   or later, e.g. FieldCount 65535) or that cannot be read whole is not
-//   opened. Capacity 0 counts as full: the next AddRecord grows the table.
-//   Capacity never exceeds 65535; the last ten slots are cut only when none
-//   of them is occupied.
+//   or later, e.g. FieldCount 65535), whose index cannot be read, or beside
+//   which no journal can be kept is not opened. Capacity 0 counts as full:
+//   the next AddRecord grows the table. Capacity never exceeds 65535; the
+//   last ten slots are cut only when none of them is occupied.
 // - Text5000 fields read as their first 1023 characters and store at most
 //   that much from CurrentText; CopyRecord and compaction move them whole.
 // - DefineField is refused once the layout is finished.
-// - A write the file refused makes the operation return 0; AddRecord then
-//   claims no slot, and a compaction stops at the first refused write.
+// - A write the file refused, or a record that could not be read, makes the
+//   operation return 0 and change nothing; AddRecord then claims no slot. A
+//   read the file refused answers zeros and an empty text.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
+
 #include "platform/file.h"
-#include "store/byte_image.h"
+#include "store/record_journal.h"
 
 enum RecordStatus : uint32_t {
     Empty = 0,
@@ -63,23 +89,32 @@ enum RecordStatus : uint32_t {
 };
 
 constexpr uint32_t kCurrentTextSize = 1024;
+constexpr uint32_t kIndexedFields = 3;
 
 class RecordFile {
 public:
     RecordFile() = default;
+    ~RecordFile() { CloseRecordFile(); }
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
     static uint32_t FieldTypeSize(uint32_t typeCode);
 
+    // The numeric fields kept in memory for every slot, from the next open
+    // on (0 for none).
+    void IndexFields(uint32_t first, uint32_t second = 0, uint32_t third = 0);
+
     int CreateRecordFile(const char* path, uint32_t fieldCount);
     int DefineField(uint32_t field, uint32_t typeCode);
-    int FinishLayout();
-    // readOnly: beside a running instance that holds the file; every write
-    // is then refused by the system.
+    // Writes the new file with its first `liveRecords` slots Live.
+    int FinishLayout(uint32_t liveRecords = 0);
+    // readOnly: beside a running instance that holds the file (and its
+    // journal); every change is then refused.
     int OpenRecordFile(const char* path, bool readOnly = false);
     void CloseRecordFile();
     bool IsOpen() const;
+    // Why the last CreateRecordFile or OpenRecordFile failed.
+    platform::FileFailure OpenFailure() const { return openFailure_; }
 
     uint32_t ReadField(uint32_t record, uint32_t field);  // -> type code
     int WriteField(uint32_t record, uint32_t field);
@@ -93,19 +128,24 @@ public:
     // AddRecord is refused until a record is deleted.
     bool IsFull();
 
+    // Holds the record's changes until CommitRecord writes them at once
+    // (status and fields). A record begun and never committed is not
+    // written; deleting it drops what it holds.
+    int BeginRecord(uint32_t record);
+    int CommitRecord(uint32_t record);
+    // The record holds changes (or a claim) that are not in the file yet.
+    bool IsPending(uint32_t record) const { return FindPending(record) != nullptr; }
+    // The changes to records not begun, until EndBatch, reach the file as one.
+    void BeginBatch() { ++batchDepth_; }
+    bool InBatch() const { return batchDepth_ > 0; }
+    int EndBatch();
+
     uint32_t LiveCount();
     uint32_t FindByStatus(uint32_t status);
     uint32_t FirstLive();
     uint32_t NextLive(uint32_t record) {
         // A walk over live records mostly finds the very next slot live.
-        if (record != 0 && record < wholeSlots_) {
-            const uint8_t* slot = image_.data() + recordArea_ + static_cast<uint64_t>(record) * recordSize_;
-#if defined(__GNUC__)
-            // Slots lie RecordSize apart: fetch a few ahead of the walk.
-            if (record + 4 < wholeSlots_) __builtin_prefetch(slot + 4ull * recordSize_);
-#endif
-            if (slot[0] == Live && slot[1] == 0) return record + 1;
-        }
+        if (record != 0 && record < capacity_ && index_[record].status == Live) return record + 1;
         return NextLiveScan(record);
     }
     uint32_t PreviousLive(uint32_t record);
@@ -122,16 +162,10 @@ public:
 
     // Shorthands over ReadField/WriteField and the current values.
     uint32_t ReadNumber(uint32_t record, uint32_t field) {
-        // The scheduler and the list read numbers of every live record many
-        // times over: a Num32 inside the file is answered here, the rest by
-        // ReadField.
-        if (record - 1u < wholeSlots_ && field < fields_.size() && fields_[field].num32Rel != 0) {
-            const uint8_t* p = image_.data() + recordArea_ +
-                               static_cast<uint64_t>(record - 1) * recordSize_ + fields_[field].num32Rel;
-            CurrentNumber = p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-                            (static_cast<uint32_t>(p[3]) << 24);
-            return CurrentNumber;
-        }
+        // The scheduler and the list read Enabled and the time of every live
+        // record many times over: the index answers those.
+        if (record - 1u < capacity_ && field < indexOf_.size() && indexOf_[field] < kIndexedFields)
+            return CurrentNumber = index_[record - 1].value[indexOf_[field]];
         // A refused read leaves CurrentNumber as it was; the shorthand then
         // answers 0 rather than whatever field was read last.
         if (record == 0 || field == 0) return 0;
@@ -153,53 +187,98 @@ public:
 private:
     // A field table entry as opened: the table is fixed once laid out.
     struct FieldInfo {
-        uint32_t rel;       // offset inside the slot; 0 when the stored offset lies outside it
-        uint32_t num32Rel;  // rel of a Num32 field, else 0: the case ReadNumber answers inline
+        uint32_t rel;  // offset inside the slot; 0 when the stored offset lies outside it
         uint16_t type;
         uint16_t width;
     };
-    void CacheFields();
-    void Settle();
-    uint32_t NextLiveScan(uint32_t record);
-
-    // Where one field of one record lies, taken from the field table.
-    struct Spot {
-        uint32_t type;
-        uint32_t width;
-        uint64_t pos;  // absolute file offset of the field in its record
-        bool inside;   // the stored offset places the field inside its slot
+    // What the index knows of one slot, as the engine shows it.
+    struct SlotEntry {
+        uint16_t status;
+        uint16_t spare;
+        uint32_t value[kIndexedFields];
     };
+    // A record whose bytes differ from the file's: claimed by AddRecord and
+    // not yet written, begun, or changed within a batch.
+    enum class Hold : uint8_t { Claimed, Begun, Batched };
+    struct Pending {
+        uint32_t record;
+        Hold hold;
+        std::vector<uint8_t> disk;   // the slot as the file holds it
+        std::vector<uint8_t> bytes;  // the slot as the engine shows it
+    };
+
     bool Ready() const { return open_ && layoutDone_; }
     uint64_t SlotPos(uint32_t record) const;
-    uint32_t WordAt(uint64_t pos) const;
-    uint32_t SlotStatus(uint32_t record) const;
-    Spot Locate(uint32_t record, uint32_t field) const;
+    uint32_t NextLiveScan(uint32_t record);
     bool Writable(uint32_t record) const;
-    bool Put(uint64_t pos, const void* data, uint32_t count);
-    bool PutWord(uint64_t pos, uint32_t value);
-    bool Cut(uint64_t length);
-    bool SizeImage(uint64_t length);  // false when the memory is not there
-    bool LoadImage();
-    void Reload();
-    bool LayOut(bool write);
-    void LayField(const Spot& spot, uint32_t record, uint8_t* into);
+
+    // record_file.cpp: opening, the layout, the fields
+    bool OpenExisting(const char* path, bool readOnly);
+    bool ReadLayout(uint8_t* table, bool write);
+    void CacheFields(const uint8_t* table);
+    void ReadFieldFrom(const uint8_t* slot, const FieldInfo& info);
+    void LayField(const FieldInfo& info, const uint8_t* source, uint8_t* into);
+    // record_index.cpp: the index and the slots read from the file
+    bool ReadBytes(uint64_t pos, uint8_t* into, uint32_t count);
+    bool LoadIndex();
+    SlotEntry EntryOf(const uint8_t* slot) const;
+    void SetEntry(uint32_t record, const SlotEntry& entry);
+    void RecountIndex();
+    bool ReadSlot(uint32_t record, uint8_t* into);
+    const uint8_t* DiskSlot(uint32_t record);
+    const uint8_t* ShownSlot(uint32_t record);
+    void ForgetWindow() { windowFirst_ = 0; }
+    void Written(uint64_t pos, const uint8_t* data, uint32_t count);
+    // record_write.cpp: changing records
+    Pending* FindPending(uint32_t record);
+    const Pending* FindPending(uint32_t record) const;
+    uint8_t* EditSlot(uint32_t record);
+    bool FinishEdit(uint32_t record);
+    bool CommitSlot(uint32_t record, const uint8_t* disk, const uint8_t* shown);
+    bool CommitPending(size_t at);
+    void DropPending(size_t at);
+    bool CommitBatched();
+    bool Apply(FileChange& change, bool durable);
+    // record_slots.cpp and record_compact.cpp: room for records
     int Grow();
     bool EnsureRoom();
     bool CompactSlots();
     bool ShrinkSlots();
+    bool WriteCompacted(const std::vector<uint32_t>& occupied, uint32_t capacity, uint64_t length);
+    bool SwapIn(const std::string& temp);
+    // record_search.cpp
     bool MatchRecord(uint32_t record, uint32_t length);
 
-    // Implementation state (owned by the engine implementation).
     platform::File file_;
-    bool layoutDone_ = false;  // the field table is complete; records may be used
-    std::vector<uint8_t> scratch_;  // one slot being assembled by CopyRecord
-    std::vector<FieldInfo> fields_;  // by field number, entry 0 unused; empty until laid out
-    uint32_t wholeSlots_ = 0;  // slots 1.. that are below Capacity and wholly in image_
+    RecordJournal journal_;
+    std::string path_;
+    platform::FileFailure openFailure_ = platform::FileFailure::None;
     bool open_ = false;
+    bool readOnly_ = false;
+    bool layoutDone_ = false;  // the field table is complete; records may be used
+    bool dirty_ = false;       // written since the last flush
     uint32_t fieldCount_ = 0;
     uint32_t capacity_ = 0;
     uint32_t recordSize_ = 0;
     uint64_t recordArea_ = 0;
-    ByteImage image_;                     // copy of the file; the file is the truth
-    std::vector<uint32_t> movedFrom_;     // occupied slots before the last compaction
+    uint64_t length_ = 0;      // the file's length
+    std::vector<FieldInfo> fields_;  // by field number, entry 0 unused; empty until laid out
+
+    uint32_t indexed_[kIndexedFields] = {};  // field numbers chosen by IndexFields
+    std::vector<uint8_t> indexOf_;           // by field number: its place in SlotEntry::value
+    std::vector<SlotEntry> index_;           // slot n at index_[n - 1]
+    uint32_t liveCount_ = 0;
+    uint32_t freeHint_ = 1;  // no slot below it is Empty or Deleted
+
+    std::vector<uint8_t> window_;  // whole slots read from the file, from windowFirst_
+    uint32_t windowFirst_ = 0;     // 0: nothing read
+    uint32_t windowSlots_ = 0;
+
+    std::vector<Pending> pending_;
+    uint32_t batchDepth_ = 0;
+    std::vector<uint8_t> edit_;      // one slot being changed at once
+    std::vector<uint8_t> editDisk_;  // the same slot as the file holds it
+    std::vector<uint32_t> movedFrom_;  // occupied slots before the last compaction
+
+    std::vector<uint8_t> creating_;  // header and field table of a file being laid out
 };

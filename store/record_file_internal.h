@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace recordfile {
 
@@ -17,9 +16,12 @@ constexpr uint32_t kMaxWord = 0xFFFF;
 constexpr uint32_t kFirstText = 10;
 constexpr uint32_t kWorkWidth = 302;  // the search pads every field to this
 constexpr char kPad = '`';
-constexpr uint32_t kLoadChunk = 32u * 1024u;
-constexpr size_t kSlack = 256u * 1024u;  // spare room kept while a file grows
-inline const uint64_t kMaxImage = static_cast<uint64_t>(std::numeric_limits<std::ptrdiff_t>::max() / 2);
+constexpr uint8_t kNotIndexed = 0xFF;
+// Reads of the file come in blocks of whole slots of about this size: a walk
+// over neighbouring records then costs one system call per block.
+constexpr uint32_t kWindowBytes = 64u * 1024u;
+// The index is loaded, and a compacted file written, in pieces this large.
+constexpr uint32_t kChunkBytes = 4u * 1024u * 1024u;
 
 inline constexpr uint16_t kWidth[16] = {1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 4, 16, 64, 300, 1000, 5000};
 
@@ -32,5 +34,10 @@ inline void StoreWord(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value);
     at[1] = static_cast<uint8_t>(value >> 8);
 }
+
+inline uint32_t LoadWord(const uint8_t* at) { return at[0] | (static_cast<uint32_t>(at[1]) << 8); }
+
+// Only these slots are handed out for new records.
+inline bool Claimable(uint32_t status) { return status == 0 || status == 5; }
 
 }  // namespace recordfile

@@ -45,7 +45,7 @@ uint32_t RecordFile::SearchForward(uint32_t record) {
     if (length == 0) return 0;
     uint32_t from = record < capacity_ ? record + 1 : record;
     for (uint32_t i = from; i <= capacity_; ++i)
-        if (SlotStatus(i) == Live && MatchRecord(i, length)) return i;
+        if (index_[i - 1].status == Live && MatchRecord(i, length)) return i;
     return 0;
 }
 
@@ -56,6 +56,6 @@ uint32_t RecordFile::SearchBackward(uint32_t record) {
     uint32_t length = TextLength(SearchText);
     if (length == 0) return 0;
     for (uint32_t i = std::min(record - 1, capacity_); i >= 1; --i)
-        if (SlotStatus(i) == Live && MatchRecord(i, length)) return i;
+        if (index_[i - 1].status == Live && MatchRecord(i, length)) return i;
     return 0;
 }

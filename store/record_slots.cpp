@@ -1,5 +1,5 @@
-// The record-file engine: slot statuses, adding records, growing, compacting
-// and shrinking the table, and the scans over live records.
+// The record-file engine: adding records, growing and shrinking the table,
+// and the scans over live records, all answered from the index.
 #include "store/record_file.h"
 
 #include <algorithm>
@@ -9,28 +9,28 @@
 
 using namespace recordfile;
 
-int RecordFile::SetRecordStatus(uint32_t record, uint32_t status) {
-    if (!Ready() || record == 0 || record > capacity_ || !Writable(record)) return 0;
-    return PutWord(SlotPos(record), status) ? 1 : 0;
-}
-
-uint32_t RecordFile::RecordStatusOf(uint32_t record) {
-    if (!Ready() || record == 0 || record > capacity_) return 0;
-    return SlotStatus(record);
-}
-
-int RecordFile::DeleteRecord(uint32_t record) { return SetRecordStatus(record, Deleted); }
-
+// The slot is claimed in memory: the record reaches the file, status and
+// every field in one write, with its first change or its commit.
 uint32_t RecordFile::AddRecord() {
     if (!Ready()) return 0;
     movedFrom_.clear();
+    // A compaction renumbers records: what a batch holds goes first.
+    if (!CommitBatched()) return 0;
     // When the room could not be made because the file refused a write, no
     // slot is claimed: the caller then makes no alarm on a troubled file.
     if (!EnsureRoom() || !Ready()) return 0;
-    for (uint32_t i = 1; i <= capacity_; ++i) {
-        uint32_t status = SlotStatus(i);
-        if (status == Empty || status == Deleted) return SetRecordStatus(i, Live) ? i : 0;
+    for (uint32_t i = freeHint_; i <= capacity_; ++i) {
+        if (!Claimable(index_[i - 1].status) || FindPending(i)) continue;
+        std::vector<uint8_t> disk(recordSize_);
+        if (!Writable(i) || !ReadSlot(i, disk.data())) return 0;
+        std::vector<uint8_t> bytes(recordSize_, 0);
+        StoreWord(bytes.data(), Live);
+        pending_.push_back(Pending{i, Hold::Claimed, disk, bytes});
+        SetEntry(i, EntryOf(bytes.data()));
+        freeHint_ = i + 1;
+        return i;
     }
+    freeHint_ = capacity_ + 1;
     return 0;
 }
 
@@ -43,26 +43,33 @@ bool RecordFile::IsFull() {
 // refused a write.
 int RecordFile::Grow() {
     if (capacity_ + kGrowBy > kMaxWord) return 0;
-    uint64_t slotsEnd = SlotPos(capacity_ + 1);
-    uint64_t fileEnd = image_.size();
-    uint64_t added = static_cast<uint64_t>(kGrowBy) * recordSize_;
+    const uint64_t slotsEnd = SlotPos(capacity_ + 1);
+    const uint64_t added = static_cast<uint64_t>(kGrowBy) * recordSize_;
+    FileChange change;
     // The zeros are appended to the file as it is, which may run past the
     // slots (the 5000-byte zero area). A file that ends short of its slots
     // needs nothing: its missing slots already read as zeros.
-    if (fileEnd >= slotsEnd) {
-        std::vector<uint8_t> zeros(static_cast<size_t>(added), 0);
+    if (length_ >= slotsEnd) {
         // Only a foreign file has anything but zeros where the new slots lie.
-        uint64_t heldEnd = std::min(fileEnd, slotsEnd + added);
-        const uint8_t* held = image_.data() + slotsEnd;
-        if (heldEnd > slotsEnd &&
-            (held[0] != 0 || std::memcmp(held, held + 1, static_cast<size_t>(heldEnd - slotsEnd - 1)) != 0) &&
-            !Put(slotsEnd, zeros.data(), static_cast<uint32_t>(heldEnd - slotsEnd)))
-            return -1;
-        if (!Put(fileEnd, zeros.data(), static_cast<uint32_t>(added))) return -1;
+        uint64_t heldEnd = std::min(length_, slotsEnd + added);
+        std::vector<uint8_t> held(static_cast<size_t>(heldEnd - slotsEnd));
+        if (!ReadBytes(slotsEnd, held.data(), static_cast<uint32_t>(held.size()))) return -1;
+        if (std::any_of(held.begin(), held.end(), [](uint8_t b) { return b != 0; })) {
+            std::fill(held.begin(), held.end(), 0);
+            change.Add(slotsEnd, held.data(), static_cast<uint32_t>(held.size()));
+        }
+        change.newLength = length_ + added;
     }
+    uint8_t word[2];
+    StoreWord(word, capacity_ + kGrowBy);
+    change.Add(kCapacityAt, word, 2);
+    // Slots beyond Capacity mean nothing: only the header word counts.
+    change.tearSafe = ((capacity_ + kGrowBy) >> 8) == (capacity_ >> 8);
+    if (!Apply(change, false)) return -1;
+    index_.resize(capacity_ + kGrowBy, SlotEntry{});
+    if (freeHint_ > capacity_) freeHint_ = capacity_ + 1;
     capacity_ += kGrowBy;
-    Settle();
-    return PutWord(kCapacityAt, capacity_) ? 1 : -1;
+    return 1;
 }
 
 int RecordFile::GrowSlots() {
@@ -70,41 +77,18 @@ int RecordFile::GrowSlots() {
     return Grow() == 1 ? 1 : 0;
 }
 
+// A compaction that could not be done leaves the table as it was, with
+// room enough: the add goes on.
 bool RecordFile::EnsureRoom() {
-    uint32_t live = LiveCount();
     // A table without slots is full: it grows instead of dividing by zero.
     if (capacity_ == 0) return Grow() >= 0;
-    uint32_t percent = live * 100 / capacity_;
+    uint32_t percent = static_cast<uint32_t>(uint64_t(liveCount_) * 100 / capacity_);
     if (percent > 90) return Grow() >= 0;
-    if (percent < 70 && capacity_ > 50) return CompactSlots() && ShrinkSlots();
-    return true;
-}
-
-// A record is copied down, then marked in its new slot, then freed in its
-// old one: a stop in between leaves it twice, never nowhere. The first
-// refused write ends the compaction, since going on would put records out
-// of order.
-bool RecordFile::CompactSlots() {
-    movedFrom_.clear();
-    uint32_t target = 0;
-    bool moved = false;
-    for (uint32_t i = 1; i <= capacity_; ++i) {
-        uint32_t status = SlotStatus(i);
-        if (status < Live) {
-            if (target == 0) target = i;
-            continue;
-        }
-        if (target != 0) {
-            if (!CopyRecord(i, target) || !SetRecordStatus(target, status) || !DeleteRecord(i)) {
-                if (!moved) movedFrom_.clear();
-                return false;
-            }
-            moved = true;
-            ++target;
-        }
-        movedFrom_.push_back(i);
+    if (percent < 70 && capacity_ > 50) {
+        uint32_t before = capacity_;
+        CompactSlots();
+        if (Ready() && capacity_ == before) ShrinkSlots();
     }
-    if (!moved) movedFrom_.clear();
     return true;
 }
 
@@ -112,13 +96,21 @@ bool RecordFile::CompactSlots() {
 // with many non-live occupied slots keeps them rather than losing any.
 bool RecordFile::ShrinkSlots() {
     if (capacity_ < kGrowBy) return true;
-    uint32_t kept = capacity_ - kGrowBy;
+    const uint32_t kept = capacity_ - kGrowBy;
     for (uint32_t i = kept + 1; i <= capacity_; ++i)
-        if (SlotStatus(i) >= Live) return true;
-    if (!Cut(SlotPos(kept + 1)) || !Ready()) return false;
+        if (index_[i - 1].status >= Live || FindPending(i)) return true;
+    FileChange change;
+    uint8_t word[2];
+    StoreWord(word, kept);
+    change.Add(kCapacityAt, word, 2);
+    // Only ever shortens: a short file stays short, its missing slots read empty.
+    if (SlotPos(kept + 1) < length_) change.newLength = SlotPos(kept + 1);
+    change.tearSafe = (kept >> 8) == (capacity_ >> 8);
+    if (!Apply(change, false)) return false;
     capacity_ = kept;
-    Settle();
-    return PutWord(kCapacityAt, kept);
+    index_.resize(kept);
+    ForgetWindow();
+    return true;
 }
 
 uint32_t RecordFile::RecordAfterAdd(uint32_t heldBefore) const {
@@ -127,18 +119,12 @@ uint32_t RecordFile::RecordAfterAdd(uint32_t heldBefore) const {
     return static_cast<uint32_t>(at - movedFrom_.begin()) + 1;
 }
 
-uint32_t RecordFile::LiveCount() {
-    if (!Ready()) return 0;
-    uint32_t count = 0;
-    for (uint32_t i = 1; i <= capacity_; ++i)
-        if (SlotStatus(i) == Live) ++count;
-    return count;
-}
+uint32_t RecordFile::LiveCount() { return Ready() ? liveCount_ : 0; }
 
 uint32_t RecordFile::FindByStatus(uint32_t status) {
     if (!Ready()) return 0;
     for (uint32_t i = 1; i <= capacity_; ++i)
-        if (SlotStatus(i) == status) return i;
+        if (index_[i - 1].status == status) return i;
     return 0;
 }
 
@@ -148,14 +134,14 @@ uint32_t RecordFile::NextLiveScan(uint32_t record) {
     if (!Ready() || record == 0) return 0;
     if (record >= capacity_) return record;
     for (uint32_t i = record + 1; i <= capacity_; ++i)
-        if (SlotStatus(i) == Live) return i;
+        if (index_[i - 1].status == Live) return i;
     return record;
 }
 
 uint32_t RecordFile::PreviousLive(uint32_t record) {
     if (!Ready() || record == 0) return 0;
     for (uint32_t i = std::min(record - 1, capacity_); i >= 1; --i)
-        if (SlotStatus(i) == Live) return i;
+        if (index_[i - 1].status == Live) return i;
     return record;
 }
 
@@ -164,14 +150,14 @@ uint32_t RecordFile::LiveOrdinal(uint32_t record) {
     uint32_t count = 0;
     uint32_t last = std::min(record, capacity_);
     for (uint32_t i = 1; i <= last; ++i)
-        if (SlotStatus(i) == Live) ++count;
+        if (index_[i - 1].status == Live) ++count;
     return count;
 }
 
 uint32_t RecordFile::NthLive(uint32_t ordinal) {
-    if (!Ready() || ordinal == 0) return 0;
+    if (!Ready() || ordinal == 0 || ordinal > liveCount_) return 0;
     uint32_t count = 0;
     for (uint32_t i = 1; i <= capacity_; ++i)
-        if (SlotStatus(i) == Live && ++count == ordinal) return i;
+        if (index_[i - 1].status == Live && ++count == ordinal) return i;
     return 0;
 }

@@ -155,8 +155,9 @@ TEST_F(AdvancePastAlarmsTest, MovesOnlyLiveRepeatingAlarmsAndOnlyTheirTimes) {
     AdvancePastAlarms();
     EXPECT_EQ(Show(At(2024, 5, 1, 10, 15)), Show(TimeOf(onRecord)));
     EXPECT_EQ(Show(At(2024, 5, 1, 10, 15)), Show(TimeOf(offRecord)));
-    for (uint32_t r : {onceRecord, deleteRecord, templateRecord, deletedRecord, bootRecord})
+    for (uint32_t r : {onceRecord, deleteRecord, templateRecord, bootRecord})
         EXPECT_EQ(every.time, TimeOf(r)) << r;
+    EXPECT_EQ(0u, TimeOf(deletedRecord));  // cleared by its deletion, and not moved
     EXPECT_EQ(onceRecord, CurrentRecord);
     EXPECT_EQ(77u, WorkingAlarm.Time);
     EXPECT_EQ(15u, AlarmTable.ReadNumber(onRecord, Field::RepeatCount));

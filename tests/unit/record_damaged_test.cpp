@@ -94,6 +94,7 @@ TEST_P(DamagedFiles, NeverWriteOutsideTheTable) {
             t.WriteField(r, f);
             t.ReadField(r, f);
         }
+        t.CommitRecord(r);
         t.CopyRecord(r, r > 1 ? r - 1 : r + 1);
         t.SetRecordStatus(t.Capacity() + 1, Live);
         t.WriteField(60000, 1);

@@ -64,15 +64,26 @@ TEST_F(Scans, TemplatesAreSteppedOverAndNeverCounted) {
     EXPECT_EQ(t.FindByStatus(InstantTemplate), 1u);
 }
 
-TEST_F(Scans, AddRecordReusesTheLowestFreeSlotWithItsOldValues) {
+// A reused slot never shows the deleted record: not in memory, and not in
+// the file once the new record is written.
+TEST_F(Scans, AddRecordReusesTheLowestFreeSlotBlank) {
     t.WriteNumber(2, 1, 555);
+    t.WriteNumber(4, 1, 444);
     t.DeleteRecord(4);
     t.DeleteRecord(2);
     EXPECT_EQ(t.RecordStatusOf(2), static_cast<uint32_t>(Deleted));
+    EXPECT_EQ(t.ReadNumber(2, 1), 0u);
     EXPECT_EQ(t.AddRecord(), 2u);
-    EXPECT_EQ(t.ReadNumber(2, 1), 555u);
+    EXPECT_EQ(t.ReadNumber(2, 1), 0u);
     EXPECT_EQ(t.AddRecord(), 4u);
     EXPECT_EQ(t.AddRecord(), 6u);
+    ASSERT_EQ(t.CommitRecord(4), 1);
+    t.CloseRecordFile();
+    Bytes b = ReadBytes(file.path);
+    for (uint32_t slot : {2u, 4u}) EXPECT_EQ(Slice(b, 1358 + (slot - 1) * 6 + 2, 4), Bytes(4, 0)) << slot;
+    ASSERT_TRUE(t.OpenRecordFile(file.c_str()));
+    EXPECT_EQ(t.RecordStatusOf(4), uint32_t(Live));
+    EXPECT_EQ(t.RecordStatusOf(2), uint32_t(Deleted));  // added, never written: not in the file
 }
 
 // ---- growth, compaction, shrinking ------------------------------------------
@@ -217,12 +228,14 @@ TEST(RecordCompaction, MovesRecordsDownInOrderAndRecordAfterAddFollows) {
     EXPECT_EQ(t.RecordStatusOf(32), uint32_t(Deleted));  // a moved record's old slot
 
     // The next add finds nothing to move: numbers stay as they are.
+    ASSERT_EQ(t.CommitRecord(added), 1);
     t.AddRecord();
     EXPECT_EQ(t.RecordAfterAdd(7), 7u);
 
+    // The second add was never written: it is not in the file.
     t.CloseRecordFile();
     ASSERT_TRUE(t.OpenRecordFile(file.c_str()));
-    EXPECT_EQ(t.LiveCount(), 31u);
+    EXPECT_EQ(t.LiveCount(), 30u);
     EXPECT_EQ(t.ReadNumber(30, 1), 60u);
 }
 

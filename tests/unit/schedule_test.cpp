@@ -393,7 +393,9 @@ TEST_F(ScheduleTest, MagicTenFollowsTheAlarmNumberedTenOrElseTheNextAlarm) {
 
 // --- adding alarms -------------------------------------------------------------
 
-TEST_F(ScheduleTest, AddNewAlarmWithoutTemplateLeavesTheSlotAsItWas) {
+// The reused slot shows nothing of the deleted alarm, and the new record is
+// not in the file until the editor saves it.
+TEST_F(ScheduleTest, AddNewAlarmWithoutTemplateIsBlankAndHeld) {
     platform::SetFakeNow(At(2024, 5, 1, 8));
     const uint32_t old = Add(Once(At(2020, 1, 1), "old"));
     AlarmTable.DeleteRecord(old);
@@ -402,8 +404,9 @@ TEST_F(ScheduleTest, AddNewAlarmWithoutTemplateLeavesTheSlotAsItWas) {
     EXPECT_EQ(r, CurrentRecord);
     EXPECT_EQ(uint32_t(NewDefaults), EditorMode);
     EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(r));
-    EXPECT_EQ(At(2020, 1, 1), TimeOf(r));
-    EXPECT_STREQ("old", AlarmTable.ReadText(r, Field::Text));
+    EXPECT_EQ(0u, TimeOf(r));
+    EXPECT_STREQ("", AlarmTable.ReadText(r, Field::Text));
+    EXPECT_TRUE(AlarmTable.IsPending(r));
 }
 
 TEST_F(ScheduleTest, AddNewAlarmCopiesTheNormalTemplateWithTheTimeNow) {

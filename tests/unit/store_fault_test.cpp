@@ -1,254 +1,210 @@
-// The store under file faults: for every N, a scripted run of adds, writes,
-// deletes, copies and compactions fails its Nth write, stops the machine
-// after write N, or fails its Nth read. The file must then open, hold every
-// operation completed before the fault, and at worst show one record twice
-// where a compaction was interrupted; it never loses one.
+// The store under file faults, judged by what the user did. A script of
+// user-level operations (making the database, adding an alarm in the editor,
+// saving one, a snooze copy, a delete, moving alarms on, an add the editor
+// never saved, compactions that move records) runs once without faults, and
+// then once for every N: stopping the machine after write N, cutting write N
+// short at several lengths and stopping there, failing write N, failing read
+// N. After every fault the database must open as the next start opens it and
+// hold exactly the alarms of the last completed operation, or of the one that
+// was under way: never a record twice, a deleted alarm live, or a record
+// half written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
 #include "store/alarm_table.h"
-#include "store/text.h"
+#include "store_fault_script.h"
 #include "store_test_files.h"
 
 using namespace storetest;
+using namespace faultscript;
 
 namespace {
 
-// One occupied slot as text: status and every field, in slot order.
-using State = std::vector<std::string>;
+// 0: the machine stopped just before the write.
+constexpr uint32_t kTornLengths[] = {0, 1, 2, 9, 300, 1500};
 
-State Capture(RecordFile& t) {
-    State state;
-    for (uint32_t r = 1; r <= t.Capacity(); ++r) {
-        uint32_t status = t.RecordStatusOf(r);
-        if (status < Live) continue;
-        std::string line = std::to_string(status);
-        for (uint32_t f = 1; f <= t.FieldCount(); ++f) {
-            uint32_t type = t.ReadField(r, f);
-            line += '|';
-            line += type < 10 ? std::to_string(t.CurrentNumber) : std::string(t.CurrentText);
-        }
-        state.push_back(line);
-    }
-    return state;
-}
-
-enum class Kind { Reopen, Add, SetId, SetText, Delete, Copy, Status, Number };
-
-struct Op {
-    Kind kind;
-    uint32_t a = 0, b = 0;  // ordinals of live records, or values
-};
-
-std::vector<Op> Script() {
-    std::vector<Op> ops;
-    auto add = [&ops](uint32_t id) {
-        ops.push_back({Kind::Add});
-        ops.push_back({Kind::SetId, id});
-        ops.push_back({Kind::SetText, id});
-    };
-    ops.push_back({Kind::Reopen});
-    for (uint32_t id = 100; id < 158; ++id) add(id);
-    ops.push_back({Kind::Status, 3, NormalTemplate});
-    ops.push_back({Kind::Status, 20, InstantTemplate});
-    for (uint32_t k = 2; k <= 36; ++k) ops.push_back({Kind::Delete, k});  // every other one
-    ops.push_back({Kind::Copy, 1, 4});
-    ops.push_back({Kind::Number, 5, 424242});
-    ops.push_back({Kind::Reopen});
-    for (uint32_t id = 200; id < 206; ++id) add(id);  // compacts, moves, shrinks
-    ops.push_back({Kind::Copy, 20, 2});
-    ops.push_back({Kind::Delete, 1});
-    ops.push_back({Kind::Delete, 3});
-    ops.push_back({Kind::Reopen});
-    for (uint32_t id = 300; id < 303; ++id) add(id);
-    return ops;
-}
-
-class Runner {
-public:
-    explicit Runner(const std::string& path) : path_(path) {}
-
-    void Do(RecordFile& t, const Op& op) {
-        switch (op.kind) {
-        case Kind::Reopen:
-            t.CloseRecordFile();
-            t.OpenRecordFile(path_.c_str());
-            break;
-        case Kind::Add: last_ = t.AddRecord(); break;
-        case Kind::SetId: t.WriteNumber(last_, Field::RepeatCount, op.a); break;
-        case Kind::SetText: {
-            char text[16] = "alarm ";
-            FormatDecimal(op.a, text + 6);
-            t.WriteText(last_, Field::Text, text);
-            break;
-        }
-        case Kind::Delete: t.DeleteRecord(t.NthLive(op.a)); break;
-        case Kind::Copy: t.CopyRecord(t.NthLive(op.a), t.NthLive(op.b)); break;
-        case Kind::Status: t.SetRecordStatus(t.NthLive(op.a), op.b); break;
-        case Kind::Number: t.WriteNumber(t.NthLive(op.a), Field::Action, op.b); break;
-        }
-    }
-
-private:
-    std::string path_;
-    uint32_t last_ = 0;
-};
-
-// What is on disk now, read through a copy so the open engine is not disturbed
-// and the copy's own reads are not counted.
+// The disk as the next start finds it: the database, its journal and any
+// temporary file, copied and opened as the program opens them.
 State DiskState(const std::string& path, const std::string& copyPath) {
     platform::FileFaults saved = platform::Faults();
     platform::ResetFaults();
-    WriteBytes(copyPath, ReadBytes(path));
+    platform::Faults().skipFlush = true;
+    for (const char* side : {"", "jnl", "tmp"}) {
+        std::string from = *side ? SidePath(path.c_str(), side) : path;
+        std::string to = *side ? SidePath(copyPath.c_str(), side) : copyPath;
+        std::remove(to.c_str());
+        if (platform::FileExists(from.c_str())) WriteBytes(to, ReadBytes(from));
+    }
+    State state;
+    Bytes before = ReadBytes(copyPath);
+    // An existing file must be the alarm table as it stands: the start
+    // would replace a damaged one, and that would hide the damage.
+    EXPECT_TRUE(before.empty() || IsAlarmTableFile(before)) << "the database was left damaged";
     RecordFile t;
-    EXPECT_EQ(t.OpenRecordFile(copyPath.c_str()), 1) << "the file must open after any fault";
-    State state = Capture(t);
+    EXPECT_EQ(OpenAlarmTable(t, copyPath.c_str()), 1) << "the database must open after any fault";
+    state = Capture(t);
     t.CloseRecordFile();
+    EXPECT_FALSE(platform::FileExists(SidePath(copyPath.c_str(), "tmp").c_str())) << "temporary file left";
     platform::Faults() = saved;
     return state;
-}
-
-// Before or after the operation, or before it with one record shown twice
-// next to itself (a compaction stopped between marking a copy and freeing
-// the original).
-bool Acceptable(const State& s, const State& before, const State& after) {
-    if (s == before || s == after) return true;
-    if (s.size() != before.size() + 1) return false;
-    for (size_t i = 0; i + 1 < s.size(); ++i) {
-        if (s[i] != s[i + 1]) continue;
-        State without = s;
-        without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
-        if (without == before) return true;
-    }
-    return false;
-}
-
-std::string Describe(const State& s) {
-    std::string text;
-    for (const std::string& line : s) text += line.substr(0, line.find('|', 40)) + "\n";
-    return text;
 }
 
 class StoreFaults : public testing::Test {
 protected:
     void SetUp() override {
-        platform::ResetFaults();
-        {
-            RecordFile t;
-            ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
-        }
-        base = ReadBytes(file.path);
-        // The reference run: the state after each operation and how many
-        // writes and reads it took to get there.
-        RecordFile t;
+        Fresh();
         Runner runner(file.path);
+        RecordFile t;
         states.push_back(DiskState(file.path, copy.path));
+        IdentityCheck identities;
         bool moved = false, shrank = false;
         for (const Op& op : ops) {
             uint32_t capacity = t.Capacity();
             runner.Do(t, op);
-            shrank = shrank || (op.kind == Kind::Add && t.Capacity() < capacity);
-            for (uint32_t r = 1; op.kind == Kind::Add && r <= capacity; ++r)
-                moved = moved || t.RecordAfterAdd(r) != r;
-            states.push_back(Capture(t));
+            moved = moved || runner.Moved();
+            shrank = shrank || (op.kind != Kind::Reopen && t.Capacity() < capacity);
+            states.push_back(DiskState(file.path, copy.path));
             writesAfter.push_back(platform::Faults().writes);
             readsAfter.push_back(platform::Faults().reads);
+            identities.Check(states.back());
         }
         t.CloseRecordFile();
         platform::ResetFaults();
         ASSERT_TRUE(moved && shrank) << "the script must compact records that move";
-        ASSERT_GT(writesAfter.back(), 250u);
-        std::printf("fault script: %u operations, %u writes, %u reads\n",
-                    unsigned(ops.size()), unsigned(writesAfter.back()), unsigned(readsAfter.back()));
+        ASSERT_GT(writesAfter.back(), 100u);
+        std::printf("fault script: %u operations, %u writes, %u reads\n", unsigned(ops.size()),
+                    unsigned(writesAfter.back()), unsigned(readsAfter.back()));
     }
-    void TearDown() override { platform::ResetFaults(); }
+    void TearDown() override {
+        platform::ResetFaults();
+        Remove(file.path);
+        Remove(copy.path);
+    }
+
+    // The database and what lies beside it: each run starts from nothing.
+    static void Remove(const std::string& path) {
+        std::remove(path.c_str());
+        for (const char* side : {"jnl", "tmp"}) std::remove(SidePath(path.c_str(), side).c_str());
+    }
+    void Fresh() {
+        Remove(file.path);
+        platform::ResetFaults();
+        platform::Faults().skipFlush = true;
+    }
+
+    // Runs the script from nothing with the faults set, up to and including
+    // the operation during which `interrupted` first holds; returns its index,
+    // or ops.size() when the faults never struck.
+    template <typename Struck>
+    size_t RunUntil(RecordFile& t, Runner& runner, Struck interrupted) {
+        for (size_t k = 0; k < ops.size(); ++k) {
+            runner.Do(t, ops[k]);
+            if (interrupted()) return k;
+        }
+        return ops.size();
+    }
+
+    void ExpectBeforeOrAfter(size_t k, const char* what, uint64_t n) {
+        State s = DiskState(file.path, copy.path);
+        ASSERT_TRUE(s == states[k] || s == states[k + 1])
+            << what << " " << n << " in operation " << k << " (" << Name(ops[k]) << ")\n"
+            << Describe(s) << "--- before\n" << Describe(states[k]) << "--- after\n" << Describe(states[k + 1]);
+    }
+
+    // A refused write or read: the file holds the operation or not, the
+    // engine (when still open) shows what the file holds, and goes on
+    // working from there.
+    void ExpectRefusalKeptTrue(RecordFile& t, Runner& runner, size_t k, const char* what, uint64_t n) {
+        ExpectBeforeOrAfter(k, what, n);
+        platform::FileFaults saved = platform::Faults();
+        platform::ResetFaults();
+        if (t.IsOpen()) ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << what << " " << n;
+        platform::Faults() = saved;
+        for (++k; k < ops.size(); ++k) runner.Do(t, ops[k]);
+        platform::ResetFaults();
+        if (t.IsOpen()) ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << "after " << what << " " << n;
+        t.CloseRecordFile();
+    }
 
     ScratchFile file{"db"};
     ScratchFile copy{"copy"};
     std::vector<Op> ops = Script();
-    Bytes base;
     std::vector<State> states;  // states[k] is before operation k
     std::vector<uint64_t> writesAfter, readsAfter;
 };
 
 TEST_F(StoreFaults, EveryCrashPointKeepsCompletedWork) {
-    uint64_t total = writesAfter.back();
-    for (uint64_t n = 1; n <= total; ++n) {
-        WriteBytes(file.path, base);
-        platform::ResetFaults();
+    const uint64_t total = writesAfter.back();
+    for (uint64_t n = 1; n < total; ++n) {
+        Fresh();
         platform::Faults().crashAfterWrite = n;
         RecordFile t;
         Runner runner(file.path);
-        size_t k = 0;
-        while (k < ops.size()) {
-            runner.Do(t, ops[k]);
-            if (writesAfter[k] > n) break;  // write n + 1 belonged to this one
-            ++k;
-        }
+        size_t k = RunUntil(t, runner, [n] { return platform::Faults().writes > n; });
         t.CloseRecordFile();
-        if (k == ops.size()) {
-            EXPECT_EQ(n, total);
-            break;
+        ASSERT_LT(k, ops.size());
+        ExpectBeforeOrAfter(k, "crash after write", n);
+    }
+}
+
+TEST_F(StoreFaults, EveryTornWriteLeavesWholeRecords) {
+    const uint64_t total = writesAfter.back();
+    for (uint64_t n = 1; n <= total; ++n) {
+        for (uint32_t length : kTornLengths) {
+            Fresh();
+            platform::Faults().tornWrite = n;
+            platform::Faults().tornLength = length;
+            RecordFile t;
+            Runner runner(file.path);
+            size_t k = RunUntil(t, runner, [n] { return platform::Faults().writes >= n; });
+            t.CloseRecordFile();
+            ASSERT_LT(k, ops.size());
+            ExpectBeforeOrAfter(k, "torn write", n * 10000 + length);
         }
-        State s = DiskState(file.path, copy.path);
-        ASSERT_TRUE(Acceptable(s, states[k], states[k + 1]))
-            << "crash after write " << n << " in operation " << k << "\n"
-            << Describe(s) << "--- before\n" << Describe(states[k]);
     }
 }
 
 TEST_F(StoreFaults, EveryFailedWriteLeavesTheFileTrue) {
     for (uint64_t n = 1;; ++n) {
-        WriteBytes(file.path, base);
-        platform::ResetFaults();
+        Fresh();
         platform::Faults().failWrite = n;
         RecordFile t;
         Runner runner(file.path);
-        size_t k = 0;
-        for (; k < ops.size(); ++k) {
-            runner.Do(t, ops[k]);
-            if (platform::Faults().writes >= n) break;
-        }
+        size_t k = RunUntil(t, runner, [n] { return platform::Faults().writes >= n; });
         if (k == ops.size()) break;  // the run needed fewer than n writes
-        ASSERT_TRUE(t.IsOpen());
-        State disk = DiskState(file.path, copy.path);
-        ASSERT_TRUE(Acceptable(disk, states[k], states[k + 1]))
-            << "write " << n << " failed in operation " << k << "\n"
-            << Describe(disk) << "--- before\n" << Describe(states[k]);
-        ASSERT_EQ(Capture(t), disk) << "memory and file differ after failed write " << n;
-        // The engine goes on from what the file holds.
-        for (++k; k < ops.size(); ++k) runner.Do(t, ops[k]);
-        State end = Capture(t);
-        ASSERT_EQ(DiskState(file.path, copy.path), end) << "after failed write " << n;
-        t.CloseRecordFile();
+        ExpectRefusalKeptTrue(t, runner, k, "failed write", n);
     }
 }
 
-TEST_F(StoreFaults, EveryFailedReadChangesNothing) {
+TEST_F(StoreFaults, EveryFailedReadLeavesTheFileTrue) {
     for (uint64_t n = 1;; ++n) {
-        WriteBytes(file.path, base);
-        platform::ResetFaults();
+        Fresh();
         platform::Faults().failRead = n;
         RecordFile t;
         Runner runner(file.path);
-        size_t k = 0;
-        for (; k < ops.size(); ++k) {
-            runner.Do(t, ops[k]);
-            if (platform::Faults().reads >= n) break;
-        }
+        size_t k = RunUntil(t, runner, [n] { return platform::Faults().reads >= n; });
         if (k == ops.size()) break;
-        // Only opening reads, and an open that could not read is no open:
-        // it changed nothing, and nothing is written until the next open.
-        ASSERT_EQ(ops[k].kind, Kind::Reopen);
-        ASSERT_FALSE(t.IsOpen());
-        ASSERT_EQ(DiskState(file.path, copy.path), states[k]) << "read " << n;
-        uint64_t writes = platform::Faults().writes;
-        for (++k; k < ops.size() && ops[k].kind != Kind::Reopen; ++k) runner.Do(t, ops[k]);
-        EXPECT_EQ(platform::Faults().writes, writes) << "a closed engine wrote";
+        ExpectRefusalKeptTrue(t, runner, k, "failed read", n);
+    }
+}
+
+// What the user did is on the disk when the call returns, not only in the
+// system's cache: no file is left with writes that were not flushed.
+TEST_F(StoreFaults, EveryCompletedOperationIsFlushed) {
+    std::remove(file.c_str());
+    platform::ResetFaults();
+    platform::Faults().skipFlush = true;
+    RecordFile t;
+    Runner runner(file.path);
+    for (size_t k = 0; k < ops.size(); ++k) {
+        runner.Do(t, ops[k]);
+        if (Durable(ops[k].kind))
+            EXPECT_EQ(platform::Faults().unflushedFiles, 0) << "operation " << k << " (" << Name(ops[k]) << ")";
     }
 }
 

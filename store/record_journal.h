@@ -1,0 +1,93 @@
+// The record file's journal: a change that cannot be written to the record
+// file in a way that a cut-off write leaves whole is first written here,
+// flushed, then written to the record file, flushed, and only then struck
+// out. Opening the record file rolls a complete journal forward, so the
+// change is then either wholly there or not at all.
+//
+// Journal file format (beside the record file, same name with ".jnl"; all
+// numbers little-endian):
+//
+// | Offset     | Size       | Content                                          |
+// |------------|------------|--------------------------------------------------|
+// | 0          | 8          | "VOKJRNL1" while the change may be unfinished;   |
+// |            |            | zero bytes once it is in the record file         |
+// | 8          | 4          | number of pieces P                               |
+// | 12         | 4          | bytes of piece data D                            |
+// | 16         | 8          | record file length before the change             |
+// | 24         | 8          | record file length after the change              |
+// | 32         | 8          | FNV-1a 64 checksum of bytes 8..31 and 40..end    |
+// | 40         | 12 x P     | pieces: 8-byte file offset, 4-byte size          |
+// | 40 + 12 P  | D          | the pieces' bytes, in piece order                |
+//
+// A journal that is short, fails its checksum or does not fit the record
+// file's length is not a complete one and is ignored: its change never
+// reached the record file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+// Bytes to be written to a file at once: pieces in order and, where the
+// file's length changes, the new length (longer: set before the pieces;
+// shorter: set after them).
+struct FileChange {
+    static constexpr uint64_t kSameLength = ~0ull;
+    struct Piece {
+        uint64_t pos;
+        uint32_t size;
+        uint32_t at;  // offset of its bytes in data
+    };
+    std::vector<Piece> pieces;
+    std::vector<uint8_t> data;
+    uint64_t newLength = kSameLength;
+    // A change that no cut-off write can leave half done goes to the record
+    // file directly.
+    bool tearSafe = false;
+
+    void Add(uint64_t pos, const void* bytes, uint32_t size);
+    void Clear();
+    bool Empty() const { return pieces.empty() && newLength == kSameLength; }
+};
+
+// The path beside `path` with its extension replaced by `extension` (three
+// letters), so that the name is no longer than the record file's own.
+std::string SidePath(const char* path, const char* extension);
+
+// Writes the change's length and pieces to `file`, whose length is `length`
+// (updated). False at the first call the file refused.
+bool WriteChange(platform::File& file, const FileChange& change, uint64_t& length);
+
+class RecordJournal {
+public:
+    RecordJournal() = default;
+    RecordJournal(const RecordJournal&) = delete;
+    RecordJournal& operator=(const RecordJournal&) = delete;
+
+    // Opens (or makes) the journal of the record file at dbPath; false when
+    // it cannot be made or used, as in a read-only folder.
+    bool Open(const char* dbPath);
+    // Removes the journal unless it still holds a change the record file lacks.
+    void Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+    platform::FileFailure Failure() const { return file_.Failure(); }
+
+    // Rolls a complete journal forward into db and strikes it out. False
+    // when the journal could not be read or the record file refused it.
+    bool Recover(platform::File& db, uint64_t& dbLength);
+    // The change, whole, on the disk before the record file is touched.
+    bool Write(const FileChange& change, uint64_t lengthBefore);
+    // After the record file holds the change (and has been flushed).
+    bool StrikeOut();
+    // Before a change goes to the record file without the journal: an
+    // earlier change struck out but not flushed could be rolled forward
+    // over it after a power loss.
+    bool Settle();
+
+private:
+    platform::File file_;
+    std::string path_;
+    bool unsettled_ = false;  // struck out, but not yet flushed
+    bool holding_ = false;    // holds a change the record file may lack
+};
