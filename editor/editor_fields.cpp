@@ -169,6 +169,8 @@ void SaveAlarm() {
     if (!Editor.dialog) return;
     EditorMode = Existing;
     const uint32_t record = CurrentRecord;
+    // The whole record reaches the file at once, in one write.
+    AlarmTable.BeginRecord(record);
     // The working copy holds what each list was loaded with (or what the
     // user chose since, for the action and the mode).
     const WorkingAlarmRecord& w = WorkingAlarm;
@@ -195,6 +197,7 @@ void SaveAlarm() {
     AlarmTable.WriteNumber(record, Field::Flags,
                            Checked(IDC_AD_CASUAL) * FlagBit::Casual +
                                Checked(IDC_AD_SUBTLE) * FlagBit::Subtle);
+    AlarmTable.CommitRecord(record);
 }
 
 void RefreshStatus() {

@@ -217,10 +217,13 @@ void SnoozeAlarm(uint32_t preset, HWND owner) {
     // it) to where they live after a compaction.
     uint32_t copy = AddAlarmRecordFor(owner, &source);
     if (copy) {
+        // The copy reaches the file whole, in one write.
+        AlarmTable.BeginRecord(copy);
         if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
             AlarmTable.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
+            AlarmTable.CommitRecord(copy);
         } else {
             AlarmTable.DeleteRecord(copy);  // the fired alarm is gone: nothing to copy
         }

@@ -110,6 +110,8 @@ void Advance(bool keepMissed) {
     // still to fire and keep their time.
     const bool sameTimeTurns = !StartupCatchUp && LastFiredRecord != 0;
     const AlarmTime lastFired = Settings.LastAlarmTime;
+    // Every alarm moved on in one change to the file, however many there are.
+    AlarmTable.BeginBatch();
     for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
         const AlarmTime time = ReadAlarmTime(AlarmTable, r);
         AlarmTime at = now;
@@ -145,6 +147,7 @@ void Advance(bool keepMissed) {
         if (following <= r) break;  // the last live record gives itself back
         r = following;
     }
+    AlarmTable.EndBatch();
 }
 
 }  // namespace
