@@ -10,6 +10,7 @@
 #include "platform/handles.h"
 #include "platform/timers.h"
 #include "shell/main_window.h"
+#include "store/alarm_table.h"
 #include "store/text.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
@@ -58,6 +59,16 @@ bool RefuseOldSettings() {
     if (ReadSettings() != SettingsResult::Refused) return false;
     ShowMessage(nullptr, MessagePlain, "Datafile is Pre v1.2", "",
                 "Install v1.21 first or delete files", "");
+    return true;
+}
+
+bool RefuseUnusableDatabase() {
+    char database[kProgramFolderSize + 16];
+    ProgramFile(kDatabaseFileName, database, sizeof database);
+    const char* problem = nullptr;
+    if (OpenAlarmTable(AlarmTable, database, &problem)) return false;
+    ShowMessage(nullptr, MessagePlain, kDatabaseFileName, problem ? problem : kCannotBeOpened, ProgramFolder,
+                "");
     return true;
 }
 

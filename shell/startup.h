@@ -18,6 +18,12 @@ bool FindProgramFolder();
 // message box (true: the process must end without writing anything).
 bool RefuseOldSettings();
 
+// Opens the alarm database (or makes it). When it cannot be used (the
+// folder is read-only, another program holds it, it is no alarm table) the
+// message box names the file and what is wrong (true: the process must end
+// without writing anything).
+bool RefuseUnusableDatabase();
+
 // Creates the mutex "VokAlarm.exe", held until the process ends. True when
 // it existed already: another instance runs.
 bool AnotherInstanceRuns();

@@ -8,7 +8,6 @@
 #include "firing/notice.h"
 #include "shell/file_switches.h"
 #include "shell/startup.h"
-#include "store/alarm_table.h"
 #include "ui/app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -32,9 +31,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         ExitProcess(exitCode);
     }
 
-    char database[kProgramFolderSize + 16];
-    ProgramFile(kDatabaseFileName, database, sizeof database);
-    OpenAlarmTable(AlarmTable, database);
+    if (RefuseUnusableDatabase()) ExitProcess(exitCode);
 
     RegisterMainClass(instance);
     MainWindow = CreateMainWindow(instance);
@@ -47,5 +44,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RunMessageLoop();
 
     WriteSettings();
+    // Its journal goes with it; nothing else is written at the close.
+    AlarmTable.CloseRecordFile();
     ExitProcess(exitCode);
 }

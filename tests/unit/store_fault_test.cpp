@@ -123,11 +123,15 @@ protected:
         ExpectBeforeOrAfter(k, what, n);
         platform::FileFaults saved = platform::Faults();
         platform::ResetFaults();
-        if (t.IsOpen()) ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << what << " " << n;
+        if (t.IsOpen()) {
+            ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << what << " " << n;
+        }
         platform::Faults() = saved;
         for (++k; k < ops.size(); ++k) runner.Do(t, ops[k]);
         platform::ResetFaults();
-        if (t.IsOpen()) ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << "after " << what << " " << n;
+        if (t.IsOpen()) {
+            ASSERT_EQ(Capture(t), DiskState(file.path, copy.path)) << "after " << what << " " << n;
+        }
         t.CloseRecordFile();
     }
 
@@ -203,8 +207,9 @@ TEST_F(StoreFaults, EveryCompletedOperationIsFlushed) {
     Runner runner(file.path);
     for (size_t k = 0; k < ops.size(); ++k) {
         runner.Do(t, ops[k]);
-        if (Durable(ops[k].kind))
+        if (Durable(ops[k].kind)) {
             EXPECT_EQ(platform::Faults().unflushedFiles, 0) << "operation " << k << " (" << Name(ops[k]) << ")";
+        }
     }
 }
 
