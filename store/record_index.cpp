@@ -15,6 +15,7 @@ using namespace recordfile;
 // Bytes beyond the end of the file read as zeros, as the format says; false
 // only when the file refused bytes it has.
 bool RecordFile::ReadBytes(uint64_t pos, uint8_t* into, uint32_t count) {
+    if (count == 0) return true;
     std::memset(into, 0, count);
     if (pos >= length_) return true;
     uint32_t avail = static_cast<uint32_t>(std::min<uint64_t>(count, length_ - pos));
@@ -23,12 +24,13 @@ bool RecordFile::ReadBytes(uint64_t pos, uint8_t* into, uint32_t count) {
 
 RecordFile::SlotEntry RecordFile::EntryOf(const uint8_t* slot) const {
     SlotEntry entry = {static_cast<uint16_t>(LoadWord(slot)), 0, {0, 0, 0}};
-    for (uint32_t f = 1; f < indexOf_.size(); ++f) {
-        if (indexOf_[f] == kNotIndexed) continue;
+    for (uint32_t k = 0; k < kIndexedFields; ++k) {
+        const uint32_t f = indexed_[k];
+        if (f == 0 || f >= indexOf_.size() || indexOf_[f] != k) continue;
         const FieldInfo& info = fields_[f];
         uint32_t value = 0;
         for (uint32_t i = info.width; i-- > 0;) value = (value << 8) | slot[info.rel + i];
-        entry.value[indexOf_[f]] = value;
+        entry.value[k] = value;
     }
     return entry;
 }

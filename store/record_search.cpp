@@ -44,6 +44,7 @@ uint32_t RecordFile::SearchForward(uint32_t record) {
     uint32_t length = TextLength(SearchText);
     if (length == 0) return 0;
     uint32_t from = record < capacity_ ? record + 1 : record;
+    if (from == 0) from = 1;  // a table without slots
     for (uint32_t i = from; i <= capacity_; ++i)
         if (index_[i - 1].status == Live && MatchRecord(i, length)) return i;
     return 0;

@@ -4,7 +4,9 @@
 Each seed is a 16-bit little-endian file length, the file, then operations
 (see record_fuzz.cpp). The files are the odd ones a record file can be: a
 fresh alarm table, FieldCount 0 and 65535, Capacity 0, a file shorter than
-its header, a foreign tag, and a small table ripe for compaction.
+its header, a foreign tag, a small table ripe for compaction, held and
+batched changes, and a layout of 1,500 fields over thousands of slots (the
+harness's own checks must stay quick on it).
 """
 import os
 import struct
@@ -64,6 +66,26 @@ def op_reopen():
     return bytes([12])
 
 
+def op_begin(slot):
+    return bytes([16, 5]) + struct.pack("<H", slot - 1)
+
+
+def op_commit(slot):
+    return bytes([17, 5]) + struct.pack("<H", slot - 1)
+
+
+def huge_layout():
+    """1,500 fields of width 0 over the slots a 12,000-byte file holds, all live."""
+    count = 1500
+    b = header(count, 65535) + bytearray(12000 - 1354)
+    area = 1354 + 4 * count
+    for f in range(count):
+        struct.pack_into("<HH", b, 1354 + 4 * f, 5, area + 2)
+    for at in range(area, len(b) - 1, 2):
+        struct.pack_into("<H", b, at, 10)
+    return bytes(b)
+
+
 def seed(file_bytes, ops=b""):
     return struct.pack("<H", len(file_bytes)) + file_bytes + ops
 
@@ -90,6 +112,10 @@ def main():
                            + op_write_text(2, b"grown")),
         "shorter_than_header": seed(b"DATA0002" + bytes(92), op_add() * 2 + op_reopen()),
         "compaction_due": seed(holes, op_add() * 3 + op_reopen()),
+        "held_and_batched": seed(fresh, op_add() + op_begin(2) + op_write_text(15, b"held")
+                                 + bytes([18]) + op_write_number(2, 1) + op_reopen()
+                                 + op_add() + op_commit(2) + bytes([19]) + op_reopen()),
+        "huge_layout": seed(huge_layout(), op_reopen() * 8),
     }
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:

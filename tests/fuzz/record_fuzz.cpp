@@ -4,12 +4,17 @@
 //
 // Input: a 16-bit little-endian length L, L bytes of file, then operations.
 // Failures are reported by trapping: the file must reopen showing exactly
-// what the engine held, and the header and field table must be untouched
-// (Capacity apart).
+// what the engine held (records held in memory and not yet written apart),
+// and the header and field table must be untouched (Capacity apart).
+//
+// Scratch files go to the folder RECORD_FUZZ_DIR names (scripts/fuzz makes
+// one for each run), else to a folder of this process's own.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,9 +54,20 @@ private:
 };
 
 // In memory where the system offers it: every input writes a file.
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        if (const char* given = std::getenv("RECORD_FUZZ_DIR")) return std::string(given);
+        std::string made = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/record_fuzz.XXXXXX";
+        std::vector<char> name(made.begin(), made.end());
+        name.push_back(0);
+        CHECK(mkdtemp(name.data()) != nullptr);
+        return std::string(name.data());
+    }();
+    return folder;
+}
+
 std::string ScratchPath(const char* tag) {
-    static const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/record_fuzz_" + std::to_string(getpid()) + "_" + tag + ".dat";
+    return ScratchFolder() + "/record_fuzz_" + std::to_string(getpid()) + "_" + tag + ".dat";
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -88,9 +104,12 @@ bool CleanLayout(const std::vector<uint8_t>& b) {
     return true;
 }
 
-std::string RecordText(RecordFile& t, uint32_t record) {
+// A record as text: its status and fields, the first `sample` of them and
+// the last.
+std::string RecordText(RecordFile& t, uint32_t record, uint32_t sample = 0xFFFFFFFFu) {
     std::string line = std::to_string(t.RecordStatusOf(record));
-    for (uint32_t f = 1; f <= t.FieldCount(); ++f) {
+    const uint32_t count = t.FieldCount();
+    for (uint32_t f = 1; f <= count; f = f == sample && count > sample + 1 ? count : f + 1) {
         uint32_t type = t.ReadField(record, f);
         line += '|';
         line += type < 10 ? std::to_string(t.CurrentNumber) : std::string(t.CurrentText);
@@ -98,11 +117,28 @@ std::string RecordText(RecordFile& t, uint32_t record) {
     return line;
 }
 
-std::vector<std::string> Occupied(RecordFile& t) {
+using Slots = std::set<uint32_t>;
+
+// What the file holds: records held in memory only are left out, by number,
+// before and after a reopen alike.
+Slots HeldInMemory(RecordFile& t) {
+    Slots held;
+    for (uint32_t r = 1; r <= t.Capacity(); ++r)
+        if (t.IsPending(r)) held.insert(r);
+    return held;
+}
+
+// Every slot's status, and as many fields of each as keep the whole to about
+// 16,000 reads: a layout of thousands of fields over thousands of slots is
+// sampled rather than read whole, so that no input takes seconds.
+std::vector<std::string> Occupied(RecordFile& t, const Slots& skip) {
     std::vector<std::string> state;
     state.push_back(std::to_string(t.Capacity()));
+    std::vector<uint32_t> used;
     for (uint32_t r = 1; r <= t.Capacity(); ++r)
-        if (t.RecordStatusOf(r) != 0) state.push_back(std::to_string(r) + ":" + RecordText(t, r));
+        if (t.RecordStatusOf(r) != 0 && !skip.count(r)) used.push_back(r);
+    const uint32_t sample = std::max<uint32_t>(2, 16384 / static_cast<uint32_t>(used.size() + 1));
+    for (uint32_t r : used) state.push_back(std::to_string(r) + ":" + RecordText(t, r, sample));
     return state;
 }
 
@@ -137,7 +173,7 @@ public:
 
 private:
     void Step(const std::string& path) {
-        switch (in_.U8() % 16) {
+        switch (in_.U8() % 20) {
         case 0: t_.ReadField(Record(), FieldNumber()); break;
         case 1: {
             uint32_t record = Record(), field = FieldNumber();
@@ -195,11 +231,12 @@ private:
             break;
         }
         case 12: {
-            std::vector<std::string> before = Occupied(t_);
+            Slots held = HeldInMemory(t_);
+            std::vector<std::string> before = Occupied(t_, held);
             bool wasOpen = t_.IsOpen();
             t_.CloseRecordFile();
             CHECK(t_.OpenRecordFile(path.c_str()) == (wasOpen ? 1 : 0));
-            CHECK(Occupied(t_) == before);
+            CHECK(Occupied(t_, held) == before);
             break;
         }
         case 13: {
@@ -215,6 +252,18 @@ private:
             break;
         }
         case 15: Create(); break;
+        case 16: {
+            uint32_t record = Record();
+            if (t_.BeginRecord(record)) CHECK(t_.IsPending(record));
+            break;
+        }
+        case 17: {
+            uint32_t record = Record();
+            if (t_.CommitRecord(record)) CHECK(!t_.IsPending(record));
+            break;
+        }
+        case 18: t_.BeginBatch(); break;
+        case 19: t_.EndBatch(); break;
         }
     }
 
@@ -328,7 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session session(t, in, CleanLayout(original));
     session.Run(path);
 
-    std::vector<std::string> held = Occupied(t);
+    Slots inMemory = HeldInMemory(t);
+    std::vector<std::string> held = Occupied(t, inMemory);
     t.CloseRecordFile();
     std::vector<uint8_t> after = ReadAll(path);
     if (!opened) {
@@ -339,7 +389,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint64_t i = 0; i < kept; ++i)
             if (i != 1280 && i != 1281) CHECK(after[i] == original[i]);
         CHECK(t.OpenRecordFile(path.c_str()) == 1);
-        CHECK(Occupied(t) == held);
+        CHECK(Occupied(t, inMemory) == held);
         t.CloseRecordFile();
     }
     return 0;
