@@ -120,7 +120,7 @@ bool RecordFile::WriteCompacted(const std::vector<uint32_t>& occupied, uint32_t 
 // The old file is closed for the rename (Windows renames no open file) and
 // the table opened again at once, whichever file the name now holds.
 bool RecordFile::SwapIn(const std::string& temp) {
-    if (!journal_.Settle()) {
+    if (!journal_.Retire()) {
         platform::DeleteFileAt(temp.c_str());
         return false;
     }

@@ -82,27 +82,23 @@ bool WriteChange(platform::File& file, const FileChange& change, uint64_t& lengt
 bool RecordJournal::Open(const char* dbPath) {
     Close();
     path_ = SidePath(dbPath, "jnl");
-    unsettled_ = false;
-    holding_ = true;  // until Recover has looked at it
+    complete_ = true;  // until Recover has looked at it
+    applied_ = false;
     return file_.Open(path_.c_str(), platform::FileMode::OpenOrCreate);
 }
 
 void RecordJournal::Close() {
     if (!file_.IsOpen()) return;
     file_.Close();
-    if (!holding_) platform::DeleteFileAt(path_.c_str());
+    if (!complete_ || applied_) platform::DeleteFileAt(path_.c_str());
 }
 
 bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
     uint64_t size = file_.Size();
-    holding_ = false;
-    if (size < kHeader || size > kMaxJournal) return true;
     std::vector<uint8_t> journal(kHeader);
-    if (file_.ReadAt(0, journal.data(), kHeader) != kHeader) {
-        holding_ = true;
-        return false;
-    }
-    if (std::memcmp(journal.data(), kMagic, 8) != 0) return true;
+    if (size >= kHeader && size <= kMaxJournal && file_.ReadAt(0, journal.data(), kHeader) != kHeader) return false;
+    complete_ = false;
+    if (size < kHeader || size > kMaxJournal || std::memcmp(journal.data(), kMagic, 8) != 0) return true;
     const uint32_t count = Get32(&journal[8]);
     const uint32_t bytes = Get32(&journal[12]);
     const uint64_t before = Get64(&journal[16]);
@@ -112,7 +108,7 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
     journal.resize(static_cast<size_t>(total));
     uint32_t rest = static_cast<uint32_t>(total - kHeader);
     if (file_.ReadAt(kHeader, journal.data() + kHeader, rest) != rest) {
-        holding_ = true;
+        complete_ = true;
         return false;
     }
     if (Checksum(journal) != Get64(&journal[32])) return true;
@@ -130,9 +126,10 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
         at += pieceSize;
     }
     change.data.swap(journal);
-    holding_ = true;
+    complete_ = true;
     if (!WriteChange(db, change, dbLength) || !db.Flush()) return false;
-    return StrikeOut();
+    applied_ = true;
+    return Retire();
 }
 
 bool RecordJournal::Write(const FileChange& change, uint64_t lengthBefore) {
@@ -157,30 +154,21 @@ bool RecordJournal::Write(const FileChange& change, uint64_t lengthBefore) {
     }
     if (!change.data.empty()) std::memcpy(entry, change.data.data(), change.data.size());
     Put64(&journal[32], Checksum(journal));
-    holding_ = true;
+    complete_ = true;
+    applied_ = false;
     if (file_.WriteAt(0, journal.data(), static_cast<uint32_t>(total)) != total || !file_.Flush()) {
         // Whatever part of it is there fails its checksum or is struck out
         // now; the record file has not been touched.
-        StrikeOut();
+        Retire();
         return false;
     }
-    unsettled_ = false;
     return true;
 }
 
-// Flushed at once: a journal struck out only in the system's cache could
-// come back after a power loss and be rolled forward over later changes.
-bool RecordJournal::StrikeOut() {
+bool RecordJournal::Retire() {
+    if (!complete_) return true;
     const uint8_t zeros[8] = {};
-    if (file_.WriteAt(0, zeros, 8) != 8) return false;
-    holding_ = false;
-    unsettled_ = true;
-    return Settle();
-}
-
-bool RecordJournal::Settle() {
-    if (!unsettled_) return true;
-    if (!file_.Flush()) return false;
-    unsettled_ = false;
+    if (file_.WriteAt(0, zeros, 8) != 8 || !file_.Flush()) return false;
+    complete_ = false;
     return true;
 }

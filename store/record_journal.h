@@ -1,8 +1,10 @@
 // The record file's journal: a change that cannot be written to the record
-// file in a way that a cut-off write leaves whole is first written here,
-// flushed, then written to the record file, flushed, and only then struck
-// out. Opening the record file rolls a complete journal forward, so the
-// change is then either wholly there or not at all.
+// file in a way that a cut-off write leaves whole is first written here and
+// flushed, then written to the record file and flushed. Opening the record
+// file rolls a complete journal forward, so the change is then either wholly
+// there or not at all. The journal is struck out before the record file
+// changes in any other way (a rolled-forward change would undo that one);
+// the next journaled change simply overwrites it.
 //
 // Journal file format (beside the record file, same name with ".jnl"; all
 // numbers little-endian):
@@ -76,18 +78,20 @@ public:
     // Rolls a complete journal forward into db and strikes it out. False
     // when the journal could not be read or the record file refused it.
     bool Recover(platform::File& db, uint64_t& dbLength);
-    // The change, whole, on the disk before the record file is touched.
+    // The change, whole and flushed, before the record file is touched.
     bool Write(const FileChange& change, uint64_t lengthBefore);
-    // After the record file holds the change (and has been flushed).
-    bool StrikeOut();
-    // Before a change goes to the record file without the journal: an
-    // earlier change struck out but not flushed could be rolled forward
-    // over it after a power loss.
-    bool Settle();
+    // The record file holds the written change and has been flushed. The
+    // journal may go on holding it: rolling it forward again changes nothing,
+    // and the next journaled change overwrites it.
+    void Applied() { applied_ = true; }
+    // Strikes out (and flushes) a complete journal before the record file
+    // changes in any other way: rolled forward after that, it would undo the
+    // other change.
+    bool Retire();
 
 private:
     platform::File file_;
     std::string path_;
-    bool unsettled_ = false;  // struck out, but not yet flushed
-    bool holding_ = false;    // holds a change the record file may lack
+    bool complete_ = false;  // may hold a complete change
+    bool applied_ = false;   // ...that the record file holds
 };

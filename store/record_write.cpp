@@ -108,7 +108,7 @@ bool RecordFile::Apply(FileChange& change, bool durable) {
         if (dirty_ && !file_.Flush()) return false;
         dirty_ = false;
         if (!journal_.Write(change, length_)) return false;
-    } else if (!journal_.Settle()) {
+    } else if (!journal_.Retire()) {
         return false;
     }
     if (!WriteChange(file_, change, length_)) {
@@ -128,12 +128,7 @@ bool RecordFile::Apply(FileChange& change, bool durable) {
     } else {
         dirty_ = true;
     }
-    if (journaled && !journal_.StrikeOut() && !journal_.StrikeOut()) {
-        // The change is in the file, but a crash could roll the journal
-        // forward over a later one: write nothing more.
-        CloseRecordFile();
-        return false;
-    }
+    if (journaled) journal_.Applied();
     return true;
 }
 

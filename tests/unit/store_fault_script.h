@@ -86,7 +86,7 @@ enum class Kind { Create, Reopen, New, Save, Snooze, Delete, Time, Moves, Templa
 
 struct Op {
     Kind kind;
-    uint32_t a = 0;  // the alarm's number (among live records), or an identity
+    uint32_t a = 0;  // the alarm's number (among live records; 0 the one just added), or an identity
     uint32_t b = 0;  // an identity or a value
 };
 
@@ -111,6 +111,7 @@ inline std::vector<Op> Script() {
     ops.push_back({Kind::Reopen});
     ops.push_back({Kind::Unsaved, 4});  // compacts: records move down, the table shrinks
     ops.push_back({Kind::Snooze, 10, 601});
+    ops.push_back({Kind::Delete, 0});  // a record just written whole, deleted at once
     ops.push_back({Kind::Cancel});
     ops.push_back({Kind::Moves, 8});
     for (uint32_t id = 200; id < 203; ++id) ops.push_back({Kind::New, id});
@@ -121,6 +122,7 @@ inline std::vector<Op> Script() {
     ops.push_back({Kind::Unsaved, 2});
     ops.push_back({Kind::Reopen});  // the add the editor never saved is gone
     for (uint32_t id = 300; id < 303; ++id) ops.push_back({Kind::New, id});
+    ops.push_back({Kind::Delete, 0});
     return ops;
 }
 
@@ -144,7 +146,7 @@ public:
             break;
         }
         case Kind::Snooze: Snooze(t, op.a, op.b); break;
-        case Kind::Delete: t.DeleteRecord(t.NthLive(op.a)); break;
+        case Kind::Delete: t.DeleteRecord(op.a ? t.NthLive(op.a) : added_); break;
         case Kind::Time: WriteAlarmTime(t, t.NthLive(op.a), Time(op.b)); break;
         case Kind::Moves:
             t.BeginBatch();
@@ -175,6 +177,7 @@ private:
         uint32_t r = t.AddRecord();
         for (uint32_t s = 1; s <= capacity; ++s) moved_ = moved_ || t.RecordAfterAdd(s) != s;
         held = t.RecordAfterAdd(held);
+        added_ = r;
         return r;
     }
 
@@ -227,6 +230,7 @@ private:
 
     std::string path_;
     uint32_t draft_ = 0;
+    uint32_t added_ = 0;
     bool moved_ = false;
 };
 

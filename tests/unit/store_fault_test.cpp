@@ -69,6 +69,8 @@ protected:
             moved = moved || runner.Moved();
             shrank = shrank || (op.kind != Kind::Reopen && t.Capacity() < capacity);
             states.push_back(DiskState(file.path, copy.path));
+            // The next start sees what the program showed.
+            EXPECT_EQ(states.back(), Capture(t)) << "after operation " << states.size() - 2 << " (" << Name(op) << ")";
             writesAfter.push_back(platform::Faults().writes);
             readsAfter.push_back(platform::Faults().reads);
             identities.Check(states.back());
