@@ -1,5 +1,6 @@
-// The schedule over a large table: one RecomputeSchedule and the list
-// window's 101-row walk of FindNextAlarm, over 10,000 alarms. Each is
+// The schedule over a large table: one RecomputeSchedule (over 1,000, 10,000
+// and 60,000 alarms; the ratio of its cost per alarm is printed at the end)
+// and the list window's 101-row walk of FindNextAlarm, over 10,000 alarms. Each is
 // reported (counter "x_plain_loop") as a ratio against the plain loop over an
 // in-memory array of the same (enabled, time) pairs, timed in the same run.
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ uint32_t NextRandom() {
 void NoStart(uint32_t, uint32_t) {}
 void NoStop(uint32_t) {}
 
-// 10,000 alarms, one in eight switched off, all still to come (so that the
+// n alarms, one in eight switched off, all still to come (so that the
 // recompute moves none and every run sees the same table).
 struct ScheduleFixture {
     std::string path = "/tmp/schedule_bench_" + std::to_string(getpid()) + ".dat";
@@ -46,18 +47,22 @@ struct ScheduleFixture {
     explicit ScheduleFixture(int64_t n) {
         std::remove(path.c_str());
         ResetProgramState();
+        platform::Faults().skipFlush = true;  // making the table is not what is measured
         OpenAlarmTable(AlarmTable, path.c_str());
         for (int64_t i = 0; i < n; ++i) {
             const uint32_t r = i == 0 ? AlarmTable.FirstLive() : AlarmTable.AddRecord();
             Pair p{NextRandom() % 8 != 0 ? 1u : 0u, kNow + 1 + NextRandom() * 1000ull};
+            AlarmTable.BeginRecord(r);
             AlarmTable.WriteNumber(r, Field::Enabled, p.enabled);
             AlarmTable.WriteNumber(r, Field::RepeatMode, 2);
             AlarmTable.WriteNumber(r, Field::RepeatCount, 1);
             AlarmTable.WriteNumber(r, Field::RepeatUnit, 3);
             WriteAlarmTime(AlarmTable, r, p.time);
             AlarmTable.WriteText(r, Field::Text, "Take out the bins");
+            AlarmTable.CommitRecord(r);
             pairs.push_back(p);
         }
+        platform::Faults().skipFlush = false;
         platform::SetFakeNow(kNow);
         platform::UsePortableFormats(true);
         platform::SetTimerHooks(NoStart, NoStop);
@@ -66,6 +71,7 @@ struct ScheduleFixture {
     ~ScheduleFixture() {
         AlarmTable.CloseRecordFile();
         std::remove(path.c_str());
+        std::remove(SidePath(path.c_str(), "jnl").c_str());
         platform::ClearTimerHooks();
         platform::ClearFakeClock();
     }
@@ -124,7 +130,7 @@ void BM_FindNextAlarmWalk101(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_RecomputeSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeSchedule)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextAlarmWalk101)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
