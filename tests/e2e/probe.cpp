@@ -9,6 +9,11 @@
 //   probe click   <caption> <class> <id>           a button click (posted)
 //   probe rect    <caption> <class>                left, top, width, height of a window
 //   probe close   <class>                          WM_CLOSE to the first window of a class
+//   probe command <caption> <class> <id>           WM_COMMAND id to a window (hidden ones too),
+//                 as a toolbar button or a menu item sends it
+//   probe settext <caption> <class> <id> <text>    a control's text, as typed
+//   probe lock    <file> <ms>                      holds the file open, shared with nobody,
+//                 for that long ("locked" once it is held)
 //   probe now                                      local now, in 100 ns ticks
 //   probe addalarm <db> <seconds> <text> [action] [count] [spacing s]
 //                 alarms due from now + seconds on; "%T" in the text becomes
@@ -404,6 +409,30 @@ int main(int argc, char** argv) {
         if (found.empty()) return 1;
         PostMessageA(found[0], UINT(std::strtoul(argv[3], nullptr, 0)),
                      WPARAM(std::strtoul(argv[4], nullptr, 0)), 0);
+        return 0;
+    }
+    if (command == "command" && argc >= 5) {
+        std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]), true);
+        if (found.empty()) return 1;
+        return PostMessageA(found[0], WM_COMMAND, WPARAM(std::atoi(argv[4])), 0) ? 0 : 1;
+    }
+    if (command == "settext" && argc >= 6) {
+        std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
+        if (found.empty()) return 1;
+        HWND control = Control(found[0], std::atoi(argv[4]));
+        DWORD_PTR result = 0;
+        return control && SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5]),
+                                              SMTO_ABORTIFHUNG, 2000, &result)
+                   ? 0
+                   : 1;
+    }
+    if (command == "lock" && argc >= 4) {
+        HANDLE file = CreateFileA(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 1;
+        std::printf("locked\n");
+        std::fflush(stdout);
+        Sleep(DWORD(std::atol(argv[3])));
+        CloseHandle(file);
         return 0;
     }
     if (command == "now") {
