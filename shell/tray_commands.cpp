@@ -105,7 +105,7 @@ void InstantAlarm(uint32_t preset) {
     if (record != 0) {
         char label[16] = "";
         PresetFromNow(preset, label, sizeof label);
-        WriteAlarmTime(AlarmTable, record, WorkingAlarm.Time);  // TimeLow, then TimeHigh
+        WriteAlarmTime(AlarmTable, record, WorkingAlarm.Time);
         EditNewAlarm();
     }
     RecomputeAfterNewAlarm();

@@ -1,0 +1,261 @@
+// Opening the alarm database: a file that cannot be the alarm table is never
+// written to; replaced by a new database when it holds no record, refused
+// with what is wrong when it does. And how each change reaches the file:
+// one write, inside its own slot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "store/alarm_table.h"
+#include "store_test_files.h"
+
+using namespace storetest;
+
+namespace {
+
+// The alarm table's header and field table, laid out, with `slots` slots.
+Bytes AlarmFile(uint32_t fields = kAlarmFieldCount, uint32_t capacity = 10) {
+    Bytes b = ExpectedHeader(fields, capacity);
+    uint32_t offset = 1354 + 4 * fields + 2;
+    for (uint32_t f = 1; f <= fields; ++f) {
+        uint32_t type = f <= kAlarmFieldCount ? AlarmFieldType(f) : 2;
+        PutWord(b, 1354 + 4 * (f - 1), type);
+        PutWord(b, 1356 + 4 * (f - 1), offset);
+        offset += RecordFile::FieldTypeSize(type);
+    }
+    b.resize(std::max<size_t>(6354, 1354 + 4 * fields + capacity * (offset - (1354 + 4 * fields))), 0);
+    return b;
+}
+
+Bytes NewDatabase() {
+    Bytes b = AlarmFile();
+    PutWord(b, 1454, Live);
+    return b;
+}
+
+struct OpenCase {
+    const char* name;
+    std::function<Bytes()> bytes;
+    const char* refusedWith;  // null: replaced by a new database
+};
+
+std::vector<OpenCase> DamagedCases() {
+    return {
+        {"zero_bytes", [] { return Bytes(); }, nullptr},
+        {"header_only", [] { return ExpectedHeader(25, 10); }, nullptr},
+        {"header_and_zero_area", [] { Bytes b = ExpectedHeader(25, 10); b.resize(6354, 0); return b; }, nullptr},
+        {"field_table_cut_short", [] { Bytes b = ExpectedHeader(25, 10); b.resize(1400, 0); return b; }, nullptr},
+        {"fewer_fields_empty", [] { return AlarmFile(24); }, nullptr},
+        {"fewer_fields_with_an_alarm",
+         [] { Bytes b = AlarmFile(24); PutWord(b, 1354 + 96, Live); return b; }, kTooFewFields},
+        {"other_type_with_an_alarm",
+         [] { Bytes b = NewDatabase(); PutWord(b, 1354 + 4 * 14, 2); return b; }, kOtherFieldType},
+        // A template is the user's as much as an alarm is.
+        {"unfinished_layout_with_a_template",
+         [] {
+             Bytes b = NewDatabase();
+             for (uint32_t f = 0; f < 25; ++f) PutWord(b, 1356 + 4 * f, 0);
+             PutWord(b, 1454, NormalTemplate);
+             return b;
+         },
+         kUnfinishedLayout},
+        {"unstorable_layout_with_slots_in_use",
+         [] { Bytes b = ExpectedHeader(65535, 10); b.resize(300000, 0x41); return b; }, kOtherFieldType},
+    };
+}
+
+class DamagedDatabase : public testing::TestWithParam<size_t> {};
+
+TEST_P(DamagedDatabase, IsReplacedWhenEmptyElseRefusedUntouched) {
+    const OpenCase c = DamagedCases()[GetParam()];
+    ScratchFile file(c.name);
+    const Bytes before = c.bytes();
+    WriteBytes(file.path, before);
+    RecordFile t;
+    const char* problem = "unset";
+    int opened = OpenAlarmTable(t, file.c_str(), &problem);
+    t.CloseRecordFile();
+    if (c.refusedWith) {
+        EXPECT_EQ(opened, 0);
+        EXPECT_STREQ(problem, c.refusedWith);
+        EXPECT_EQ(ReadBytes(file.path), before) << "a refused file was written to";
+    } else {
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(problem, nullptr);
+        EXPECT_EQ(ReadBytes(file.path), NewDatabase()) << "not replaced by the new database";
+    }
+    EXPECT_FALSE(platform::FileExists(SidePath(file.c_str(), "tmp").c_str()));
+    EXPECT_FALSE(platform::FileExists(SidePath(file.c_str(), "jnl").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDatabase, testing::Range<size_t>(0, DamagedCases().size()),
+                         [](const testing::TestParamInfo<size_t>& i) {
+                             return std::string(DamagedCases()[i.param].name);
+                         });
+
+TEST(AlarmTableOpen, MoreFieldsThanTheTableAreOpenedAsTheyAre) {
+    ScratchFile file("wider");
+    Bytes b = AlarmFile(27);
+    PutWord(b, 1354 + 4 * 27, Live);
+    WriteBytes(file.path, b);
+    RecordFile t;
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_EQ(t.FieldCount(), 27u);
+    EXPECT_EQ(t.LiveCount(), 1u);
+    t.CloseRecordFile();
+    EXPECT_EQ(ReadBytes(file.path), b);
+}
+
+TEST(AlarmTableOpen, LeftoverTemporaryFileIsRemoved) {
+    ScratchFile file("leftover");
+    {
+        RecordFile t;
+        ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    }
+    const std::string temp = SidePath(file.c_str(), "tmp");
+    WriteBytes(temp, Bytes(5000, 7));  // a compaction stopped before its rename
+    Bytes before = ReadBytes(file.path);
+    RecordFile t;
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_FALSE(platform::FileExists(temp.c_str()));
+    t.CloseRecordFile();
+    EXPECT_EQ(ReadBytes(file.path), before);
+}
+
+// A creation that fails, at any write, leaves no database behind; the next
+// start makes a whole one.
+TEST(AlarmTableOpen, CreationUnderFaultsLeavesNoneOrAWholeOne) {
+    ScratchFile file("create");
+    for (uint64_t n = 1; n <= 4; ++n) {
+        for (int fault = 0; fault < 3; ++fault) {
+            std::remove(file.c_str());
+            platform::ResetFaults();
+            if (fault == 0) platform::Faults().failWrite = n;
+            if (fault == 1) platform::Faults().crashAfterWrite = n;
+            if (fault == 2) platform::Faults().tornWrite = n, platform::Faults().tornLength = 4000;
+            RecordFile t;
+            OpenAlarmTable(t, file.c_str());
+            t.CloseRecordFile();
+            platform::ResetFaults();
+            Bytes left = ReadBytes(file.path);
+            EXPECT_TRUE(left.empty() || left == NewDatabase()) << "write " << n << " fault " << fault;
+            ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+            t.CloseRecordFile();
+            EXPECT_EQ(ReadBytes(file.path), NewDatabase());
+            EXPECT_FALSE(platform::FileExists(SidePath(file.c_str(), "tmp").c_str()));
+        }
+    }
+}
+
+// ---- how changes reach the file ----------------------------------------------
+
+class OneWrite : public testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+
+    // The new database with two alarms more (slots 2 and 3), opened again so
+    // that no journal from making them is pending.
+    void Fresh() {
+        t.CloseRecordFile();
+        platform::ResetFaults();
+        std::remove(file.c_str());
+        ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+        for (uint32_t r : {t.AddRecord(), t.AddRecord()}) {
+            t.BeginRecord(r);
+            t.WriteText(r, Field::Text, r == 2 ? "second" : "third");
+            t.WriteNumber(r, Field::Enabled, 1);
+            WriteAlarmTime(t, r, 0x01DA000012345678ull);
+            ASSERT_EQ(t.CommitRecord(r), 1);
+        }
+        ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+        platform::ResetFaults();
+        platform::Faults().skipFlush = true;
+        before = ReadBytes(file.path);
+    }
+    void TearDown() override { platform::ResetFaults(); }
+
+    // The bytes of the database that changed lie in one slot.
+    uint32_t ChangedSlot() {
+        Bytes after = ReadBytes(file.path);
+        size_t lo = 0, hi = std::max(after.size(), before.size());
+        auto at = [](const Bytes& b, size_t i) { return i < b.size() ? b[i] : 0; };
+        while (lo < hi && at(after, lo) == at(before, lo)) ++lo;
+        while (hi > lo && at(after, hi - 1) == at(before, hi - 1)) --hi;
+        if (lo == hi || lo < 1454) return 0;
+        uint32_t slot = static_cast<uint32_t>((lo - 1454) / 754 + 1);
+        return (hi - 1 - 1454) / 754 + 1 == slot ? slot : 0;
+    }
+
+    ScratchFile file{"onewrite"};
+    RecordFile t;
+    Bytes before;
+};
+
+TEST_F(OneWrite, EachUserChangeIsOneWriteToItsSlot) {
+    struct Case {
+        const char* what;
+        std::function<void(RecordFile&)> change;
+        uint32_t slot;
+        uint64_t writes;  // to the journal and the database together
+    } cases[] = {
+        {"editor save", [](RecordFile& t) {
+             t.BeginRecord(2);
+             t.WriteText(2, Field::Text, "saved again");
+             t.WriteText(2, Field::FilePath, "C:\\bell.wav");
+             t.WriteNumber(2, Field::Action, ActionWindowOnly);
+             WriteAlarmTime(t, 2, 0x01DB000000000000ull);
+             t.CommitRecord(2);
+         }, 2, 2},
+        {"time change", [](RecordFile& t) { WriteAlarmTime(t, 3, 0x01DC000000000001ull); }, 3, 2},
+        {"snooze copy", [](RecordFile& t) {
+             uint32_t copy = t.AddRecord();
+             t.BeginRecord(copy);
+             t.CopyRecord(2, copy);
+             WriteAlarmTime(t, copy, 0x01DD000000000000ull);
+             t.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
+             t.CommitRecord(copy);
+         }, 4, 2},
+        {"switched off", [](RecordFile& t) { t.WriteNumber(3, Field::Enabled, 0); }, 3, 1},
+        {"delete", [](RecordFile& t) { t.DeleteRecord(2); }, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        c.change(t);
+        EXPECT_EQ(platform::Faults().writes, c.writes) << c.what;
+        EXPECT_EQ(ChangedSlot(), c.slot) << c.what;
+        t.CloseRecordFile();
+    }
+}
+
+TEST_F(OneWrite, AnAddNeverWrittenLeavesTheFileAsItWas) {
+    uint32_t r = t.AddRecord();
+    ASSERT_NE(r, 0u);
+    t.BeginRecord(r);
+    t.CopyRecord(2, r);
+    EXPECT_STREQ(t.ReadText(r, Field::Text), "second");  // shown while held
+    EXPECT_EQ(t.LiveCount(), 4u);
+    t.CloseRecordFile();
+    EXPECT_EQ(ReadBytes(file.path), before);
+    EXPECT_EQ(platform::Faults().writes, 1u);  // the journal's removal
+}
+
+// Alarms moved on together reach the file as one change.
+TEST_F(OneWrite, ABatchIsOneJournaledChange) {
+    t.BeginBatch();
+    WriteAlarmTime(t, 2, 0x01DE000000000000ull);
+    WriteAlarmTime(t, 3, 0x01DE000000000001ull);
+    EXPECT_EQ(platform::Faults().writes, 0u);
+    EXPECT_EQ(ReadAlarmTime(t, 3), 0x01DE000000000001ull);  // shown before it is written
+    t.EndBatch();
+    EXPECT_EQ(platform::Faults().writes, 3u);  // the journal, then one write to each slot
+    t.CloseRecordFile();
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_EQ(ReadAlarmTime(t, 2), 0x01DE000000000000ull);
+    EXPECT_EQ(ReadAlarmTime(t, 3), 0x01DE000000000001ull);
+}
+
+}  // namespace
