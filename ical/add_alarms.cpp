@@ -44,8 +44,9 @@ std::unordered_set<std::string> KeysOfTable() {
     return keys;
 }
 
-// Every field is written: a reused slot still holds what it held before.
+// Every field is written, and the whole alarm reaches the file in one write.
 void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
+    AlarmTable.BeginRecord(r);
     AlarmTable.WriteNumber(r, Field::RepeatMode, a.RepeatMode);
     AlarmTable.WriteNumber(r, Field::Enabled, a.Enabled);
     AlarmTable.WriteNumber(r, Field::RepeatCount, a.RepeatCount);
@@ -59,6 +60,7 @@ void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
     AlarmTable.WriteNumber(r, Field::RepeatUnit, a.RepeatUnit);
     AlarmTable.WriteNumber(r, Field::CutOffWarn, a.CutOffWarn);
     WriteAlarmTime(AlarmTable, r, a.Time);
+    AlarmTable.CommitRecord(r);
 }
 
 }  // namespace

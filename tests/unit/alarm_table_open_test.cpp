@@ -110,20 +110,17 @@ TEST(AlarmTableOpen, MoreFieldsThanTheTableAreOpenedAsTheyAre) {
     EXPECT_EQ(ReadBytes(file.path), b);
 }
 
+// A compaction stopped before its rename leaves its file; the database is
+// as it was before the compaction.
 TEST(AlarmTableOpen, LeftoverTemporaryFileIsRemoved) {
     ScratchFile file("leftover");
-    {
-        RecordFile t;
-        ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
-    }
+    WriteBytes(file.path, NewDatabase());
     const std::string temp = SidePath(file.c_str(), "tmp");
-    WriteBytes(temp, Bytes(5000, 7));  // a compaction stopped before its rename
-    Bytes before = ReadBytes(file.path);
+    WriteBytes(temp, Bytes(5000, 7));
     RecordFile t;
-    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_EQ(OpenAlarmTable(t, file.c_str()), 1);
     EXPECT_FALSE(platform::FileExists(temp.c_str()));
-    t.CloseRecordFile();
-    EXPECT_EQ(ReadBytes(file.path), before);
+    EXPECT_EQ(ReadBytes(file.path), NewDatabase());
 }
 
 // A creation that fails, at any write, leaves no database behind; the next
