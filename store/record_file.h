@@ -60,7 +60,8 @@
 // - Nothing is written outside the table: records above Capacity read as
 //   zeros and are never written; field numbers above FieldCount are refused;
 //   a field whose stored offset would not lie inside its slot reads as zero
-//   and is not written; a write adds at most one slot to a short file.
+//   and is not written; a short file grows by at most one slot for each
+//   record being made.
 // - A file whose layout cannot exist (a field of record 1 starting at 65536
 //   or later, e.g. FieldCount 65535), whose index cannot be read, or beside
 //   which no journal can be kept is not opened. Capacity 0 counts as full:
@@ -71,7 +72,8 @@
 // - DefineField is refused once the layout is finished.
 // - A write the file refused, or a record that could not be read, makes the
 //   operation return 0 and change nothing; AddRecord then claims no slot. A
-//   read the file refused answers zeros and an empty text.
+//   read the file refused answers zeros and an empty text. Opened read-only
+//   (beside a running instance), the engine changes nothing at all.
 #pragma once
 #include <cstdint>
 #include <string>
