@@ -160,7 +160,7 @@ void RecordFile::CloseRecordFile() {
     windowFirst_ = 0;
     windowSlots_ = 0;
     std::vector<FieldInfo>().swap(fields_);
-    std::vector<uint8_t>().swap(indexOf_);
+    std::memset(indexOf_, 0, sizeof indexOf_);
     std::vector<SlotEntry>().swap(index_);
     std::vector<uint8_t>().swap(window_);
     std::vector<Pending>().swap(pending_);
@@ -194,7 +194,7 @@ bool RecordFile::ReadLayout(uint8_t* table, bool write) {
 // neighbour's status word.
 void RecordFile::CacheFields(const uint8_t* table) {
     fields_.assign(static_cast<size_t>(fieldCount_) + 1, FieldInfo{0, 0xFFFF, 0});
-    indexOf_.assign(static_cast<size_t>(fieldCount_) + 1, kNotIndexed);
+    std::memset(indexOf_, 0, sizeof indexOf_);
     for (uint32_t f = 1; f <= fieldCount_; ++f) {
         const uint8_t* entry = table + 4ull * (f - 1);
         uint32_t type = LoadWord(entry);
@@ -206,8 +206,9 @@ void RecordFile::CacheFields(const uint8_t* table) {
     }
     for (uint32_t k = 0; k < kIndexedFields; ++k) {
         uint32_t f = indexed_[k];
-        if (f == 0 || f > fieldCount_ || fields_[f].rel == 0 || fields_[f].type >= kFirstText) continue;
-        if (indexOf_[f] == kNotIndexed) indexOf_[f] = static_cast<uint8_t>(k);
+        if (f == 0 || f > fieldCount_ || f >= kIndexSpan || fields_[f].rel == 0 || fields_[f].type >= kFirstText)
+            continue;
+        if (indexOf_[f] == 0) indexOf_[f] = static_cast<uint8_t>(k + 1);
     }
 }
 

@@ -166,8 +166,8 @@ public:
     uint32_t ReadNumber(uint32_t record, uint32_t field) {
         // The scheduler and the list read Enabled and the time of every live
         // record many times over: the index answers those.
-        if (record - 1u < capacity_ && field < indexOf_.size() && indexOf_[field] < kIndexedFields)
-            return CurrentNumber = index_[record - 1].value[indexOf_[field]];
+        if (record - 1u < capacity_ && field < kIndexSpan && indexOf_[field] != 0)
+            return CurrentNumber = index_[record - 1].value[indexOf_[field] - 1];
         // A refused read leaves CurrentNumber as it was; the shorthand then
         // answers 0 rather than whatever field was read last.
         if (record == 0 || field == 0) return 0;
@@ -267,7 +267,10 @@ private:
     std::vector<FieldInfo> fields_;  // by field number, entry 0 unused; empty until laid out
 
     uint32_t indexed_[kIndexedFields] = {};  // field numbers chosen by IndexFields
-    std::vector<uint8_t> indexOf_;           // by field number: its place in SlotEntry::value
+    // By field number: 1 + its place in SlotEntry::value, 0 when not kept,
+    // for the first fields (an array, so that ReadNumber needs one look).
+    static constexpr uint32_t kIndexSpan = 64;
+    uint8_t indexOf_[kIndexSpan] = {};
     std::vector<SlotEntry> index_;           // slot n at index_[n - 1]
     uint32_t liveCount_ = 0;
     uint32_t freeHint_ = 1;  // no slot below it is Empty or Deleted

@@ -16,7 +16,6 @@ constexpr uint32_t kMaxWord = 0xFFFF;
 constexpr uint32_t kFirstText = 10;
 constexpr uint32_t kWorkWidth = 302;  // the search pads every field to this
 constexpr char kPad = '`';
-constexpr uint8_t kNotIndexed = 0xFF;
 // Reads of the file come in blocks of whole slots of about this size: a walk
 // over neighbouring records then costs one system call per block.
 constexpr uint32_t kWindowBytes = 64u * 1024u;

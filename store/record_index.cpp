@@ -26,7 +26,7 @@ RecordFile::SlotEntry RecordFile::EntryOf(const uint8_t* slot) const {
     SlotEntry entry = {static_cast<uint16_t>(LoadWord(slot)), 0, {0, 0, 0}};
     for (uint32_t k = 0; k < kIndexedFields; ++k) {
         const uint32_t f = indexed_[k];
-        if (f == 0 || f >= indexOf_.size() || indexOf_[f] != k) continue;
+        if (f == 0 || f >= kIndexSpan || indexOf_[f] != k + 1) continue;
         const FieldInfo& info = fields_[f];
         uint32_t value = 0;
         for (uint32_t i = info.width; i-- > 0;) value = (value << 8) | slot[info.rel + i];
