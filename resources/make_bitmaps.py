@@ -438,12 +438,21 @@ def strip_bytes(images):
     return bmp_bytes(Size * len(images), Size, 8, indexed, [KEY] + palette)
 
 
+def exact_bytes(rows):
+    """An image of fewer than 256 colours, 8-bit with exactly its own colours:
+    a third of the 24-bit size in the program file, the same pixels."""
+    palette = sorted({p for row in rows for p in row})
+    assert len(palette) <= 256
+    index = {c: i for i, c in enumerate(palette)}
+    return bmp_bytes(len(rows[0]), len(rows), 8, [[index[p] for p in row] for row in rows], palette)
+
+
 def main():
     global Size
     folder = os.path.dirname(os.path.abspath(__file__))
     for k, draw in enumerate(IMAGES):
         with open(os.path.join(folder, "tool%d.bmp" % (100 + k)), "wb") as f:
-            f.write(bmp_bytes(SIZE, SIZE, 24, draw()))
+            f.write(exact_bytes(draw()))
     for Size in (24, 32):
         with open(os.path.join(folder, "toolstrip%d.bmp" % Size), "wb") as f:
             f.write(strip_bytes([draw() for draw in IMAGES]))
