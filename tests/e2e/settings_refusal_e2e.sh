@@ -29,7 +29,11 @@ FAILURES=0
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 
 box_window() {  # the X window of the refusal box, if it is on screen
-  xwininfo -root -tree | awk '/"VokAlarm 1.22"/ { print $1; exit }'
+  # The notice of the next alarm may be waiting hidden under the same caption.
+  local id
+  for id in $(xwininfo -root -tree | awk '/"VokAlarm 1.22"/ { print $1 }'); do
+    xwininfo -id "$id" | grep -q IsViewable && { echo "$id"; return; }
+  done
 }
 
 # start_program FOLDER: starts the program there; sets PID.
