@@ -32,8 +32,9 @@ box_window() {  # the X window of the refusal box, if it is on screen
   # The notice of the next alarm may be waiting hidden under the same caption.
   local id
   for id in $(xwininfo -root -tree | awk '/"VokAlarm 1.22"/ { print $1 }'); do
-    xwininfo -id "$id" | grep -q IsViewable && { echo "$id"; return; }
+    xwininfo -id "$id" | grep -q IsViewable && { echo "$id"; return 0; }
   done
+  return 0  # none yet: an empty answer, not a failure (the callers run under set -e)
 }
 
 # start_program FOLDER: starts the program there; sets PID.
