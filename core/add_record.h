@@ -6,7 +6,9 @@
 #pragma once
 #include <cstdint>
 
-// Adds a record (status Live, fields as the engine leaves them) and moves
+// Adds a record (status Live, fields as the engine leaves them), begun: its
+// changes reach the file together at CommitRecord, and a record never
+// committed is not in the file. Moves
 // NextAlarm, TipRecord, LastFiredRecord, FiredRecord, CurrentRecord and, when
 // given, the caller's own *alsoHeld to where their records live now. Returns
 // the new record, 0 when none could be added (table full or closed).

@@ -28,9 +28,5 @@ void WriteSettings() {
     // whole beside the old one and only then takes its name.
     // Nothing is reported when the file cannot be written: the settings
     // live on in memory until the next write.
-    platform::File file;
-    if (!file.Open(scratch, platform::FileMode::CreateReplace)) return;
-    const bool whole = file.WriteAt(0, bytes, sizeof bytes) == sizeof bytes && file.Flush();
-    file.Close();
-    if (!whole || !platform::MoveFileOver(scratch, path)) platform::DeleteFileAt(scratch);
+    platform::ReplaceFileWhole(path, scratch, bytes, sizeof bytes);
 }

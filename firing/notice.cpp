@@ -217,8 +217,7 @@ void SnoozeAlarm(uint32_t preset, HWND owner) {
     // it) to where they live after a compaction.
     uint32_t copy = AddAlarmRecordFor(owner, &source);
     if (copy) {
-        // The copy reaches the file whole, in one write.
-        AlarmTable.BeginRecord(copy);
+        // The copy reaches the file whole, in one write, at the commit.
         if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "core/add_record.h"
@@ -44,9 +43,9 @@ std::unordered_set<std::string> KeysOfTable() {
     return keys;
 }
 
-// Every field is written, and the whole alarm reaches the file in one write.
+// Every field is written into the record AddAlarmRecord began, and the whole
+// alarm reaches the file in one write at the commit.
 void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
-    AlarmTable.BeginRecord(r);
     AlarmTable.WriteNumber(r, Field::RepeatMode, a.RepeatMode);
     AlarmTable.WriteNumber(r, Field::Enabled, a.Enabled);
     AlarmTable.WriteNumber(r, Field::RepeatCount, a.RepeatCount);
@@ -65,41 +64,27 @@ void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
 
 }  // namespace
 
-uint32_t CountProgramAlarms(const ImportPlan& plan) {
-    std::unordered_set<std::string> keys = KeysOfTable();
-    uint32_t count = 0;
-    for (const ImportedAlarm& a : plan.alarms) {
-        const std::string key =
-            SameAlarmKey(a.Time, a.Text, a.Action, a.RepeatMode, a.RepeatCount, a.RepeatUnit, a.Days);
-        if (keys.insert(key).second && StartsProgramOrEndsSession(a.Action)) ++count;
-    }
-    return count;
-}
-
-void DropProgramAlarms(ImportPlan& plan) {
-    std::vector<ImportedAlarm> kept;
-    for (ImportedAlarm& a : plan.alarms) {
-        if (StartsProgramOrEndsSession(a.Action))
-            ++plan.skipped;
-        else
-            kept.push_back(std::move(a));
-    }
-    plan.alarms.swap(kept);
-}
-
-ImportCounts AddPlannedAlarms(const ImportPlan& plan) {
+ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) {
     ImportCounts counts;
     counts.skipped = plan.skipped;
+    // The alarms new to the table, once each, in the plan's order.
     std::unordered_set<std::string> keys = KeysOfTable();
-    bool stopped = false;
+    std::vector<const ImportedAlarm*> fresh;
+    uint32_t programs = 0;
     for (const ImportedAlarm& a : plan.alarms) {
-        if (stopped) {
-            ++counts.skipped;
-            continue;
-        }
         const std::string key =
             SameAlarmKey(a.Time, a.Text, a.Action, a.RepeatMode, a.RepeatCount, a.RepeatUnit, a.Days);
         if (!keys.insert(key).second) {
+            ++counts.skipped;
+            continue;
+        }
+        fresh.push_back(&a);
+        if (StartsProgramOrEndsSession(a.Action)) ++programs;
+    }
+    const bool withPrograms = programs == 0 || (allow && allow(programs));
+    bool stopped = false;
+    for (const ImportedAlarm* a : fresh) {
+        if (stopped || (!withPrograms && StartsProgramOrEndsSession(a->Action))) {
             ++counts.skipped;
             continue;
         }
@@ -111,9 +96,9 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan) {
             ++counts.skipped;
             continue;
         }
-        WriteAlarm(r, a);
+        WriteAlarm(r, *a);
         ++counts.imported;
-        if (a.OneOff) ++counts.oneOff;
+        if (a->OneOff) ++counts.oneOff;
     }
     return counts;
 }

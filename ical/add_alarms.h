@@ -16,15 +16,13 @@ struct ImportCounts {
 };
 
 // A calendar may come from anyone, and its X-VOKALARM- fields can ask for
-// any action: the alarms of plan that would be added (not there already)
-// and that start a program or end the Windows session, so that the user is
-// asked first.
-uint32_t CountProgramAlarms(const ImportPlan& plan);
-// Takes those alarms out of plan, counted as skipped.
-void DropProgramAlarms(ImportPlan& plan);
+// any action: asked, with how many there are, before alarms that start a
+// program or end the Windows session are added; true lets them in. Without
+// an answer they are left out (counted as skipped).
+using AllowProgramAlarms = bool (*)(uint32_t count);
 
 // Adds with AddAlarmRecord, so that the record numbers the program holds
 // follow their records when an add moves them.
-ImportCounts AddPlannedAlarms(const ImportPlan& plan);
+ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow = nullptr);
 
 }  // namespace ics

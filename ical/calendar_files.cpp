@@ -46,19 +46,17 @@ ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
     std::string().swap(bytes);  // the drafts hold what is needed
     ImportPlan plan;
     PlanImport(calendar, Now(), plan);
-    const uint32_t programs = CountProgramAlarms(plan);
-    if (programs != 0 && !(allow && allow(programs))) DropProgramAlarms(plan);
-    result.counts = AddPlannedAlarms(plan);
+    result.counts = AddPlannedAlarms(plan, allow);
     return result;
 }
 
 bool ExportCalendarFile(RecordFile& table, const char* path) {
     std::string text;
     ExportCalendar(table, platform::UniversalNow(), text);
-    platform::File file;
-    if (!file.Open(path, platform::FileMode::CreateReplace)) return false;
-    const uint32_t size = static_cast<uint32_t>(text.size());
-    return file.WriteAt(0, text.data(), size) == size;
+    // Made whole beside the target and then renamed over it, so that a full
+    // disk or a kill leaves the user's earlier file rather than half a calendar.
+    const std::string scratch = std::string(path) + ".part";
+    return platform::ReplaceFileWhole(path, scratch.c_str(), text.data(), static_cast<uint32_t>(text.size()));
 }
 
 }  // namespace ics

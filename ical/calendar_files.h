@@ -26,11 +26,8 @@ struct ImportResult {
     ImportCounts counts;
 };
 
-// Asked before alarms that start a program or end the Windows session are
-// imported, with how many there are; true lets them in. Without an answer
-// they are left out (counted as skipped).
-using AllowProgramAlarms = bool (*)(uint32_t count);
-
+// allow: asked before alarms that run a program or end the session go in
+// (ical/add_alarms.h).
 // Reads and plans the whole file before adding anything to AlarmTable.
 ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow = nullptr);
 

@@ -45,7 +45,7 @@ void OnCopyAlarm(HWND window) {
     uint32_t copy = AddAlarmRecordFor(window, &source);
     if (!copy) return;
     CurrentRecord = copy;
-    AlarmTable.BeginRecord(copy);  // in the file once the editor saves it
+    // In the file once the editor saves it.
     AlarmTable.CopyRecord(source, copy);
     EditorMode = NewCopy;
     OpenEditor(window);

@@ -138,6 +138,16 @@ bool DeleteFileAt(const char* path) {
     return true;
 }
 
+bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, uint32_t size) {
+    File file;
+    if (!file.Open(scratch, FileMode::CreateReplace)) return false;
+    const bool whole = file.WriteAt(0, data, size) == size && file.Flush();
+    file.Close();
+    if (whole && MoveFileOver(scratch, path)) return true;
+    DeleteFileAt(scratch);
+    return false;
+}
+
 bool MoveFileOver(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return false;
     if (int pretend = WholeChange()) return pretend > 0;

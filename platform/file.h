@@ -68,6 +68,10 @@ bool DeleteFileAt(const char* path);
 // The new name is on the disk when the call returns. Both names must lie in
 // one folder. False when it could not be done; to is then as it was.
 bool MoveFileOver(const char* from, const char* to);
+// Replaces the file at path with size bytes of data, whole or not at all: the
+// bytes go to scratch (in path's folder), are flushed, and scratch then takes
+// path's name. A failure leaves path as it was and removes scratch.
+bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, uint32_t size);
 
 // Fault injection for tests. Counters count calls made through this seam
 // since the last ResetFaults(); 0 disables a fault.

@@ -8,8 +8,6 @@ uint32_t AddNewAlarm() {
     const uint32_t record = AddAlarmRecord();
     if (record == 0) return 0;
     CurrentRecord = record;
-    // Held until the editor saves it: a crash before leaves nothing behind.
-    AlarmTable.BeginRecord(record);
     const uint32_t normalTemplate = AlarmTable.FindByStatus(NormalTemplate);
     if (normalTemplate != 0) {
         AlarmTable.CopyRecord(normalTemplate, record);

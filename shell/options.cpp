@@ -122,7 +122,7 @@ void OnTemplate(HWND dialog, int button) {
         record = AddAlarmRecordFor(dialog);
         CurrentRecord = record;
         if (record) {
-            AlarmTable.BeginRecord(record);  // in the file once the editor saves it
+            // In the file once the editor saves it.
             AlarmTable.SetRecordStatus(record, status);
             EditorMode = NewDefaults;
         }

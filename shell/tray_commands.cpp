@@ -85,7 +85,7 @@ uint32_t AddInstantRecord() {
     uint32_t record = AddAlarmRecordFor(MainWindow);
     if (record == 0) return 0;
     CurrentRecord = record;
-    AlarmTable.BeginRecord(record);  // in the file once the editor saves it
+    // In the file once the editor saves it.
     if (!fromTemplate) {
         EditorMode = InstantDefaults;
         return record;
