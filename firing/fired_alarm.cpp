@@ -42,9 +42,7 @@ uint32_t FiredAlarmRecord() {
     if (!fired.held) return 0;
     if (HoldsFiredAlarm(FiredRecord)) return FiredRecord;
     // Moved by an add that was not ours: look for it.
-    // NextLive gives the record itself after the last one.
-    for (uint32_t r = AlarmTable.FirstLive(), previous = 0; r && r != previous;
-         previous = r, r = AlarmTable.NextLive(r)) {
+    for (uint32_t r : LiveRecords(AlarmTable)) {
         if (HoldsFiredAlarm(r)) {
             FiredRecord = r;
             return r;

@@ -34,12 +34,7 @@ std::string KeyOfRecord(uint32_t r) {
 
 std::unordered_set<std::string> KeysOfTable() {
     std::unordered_set<std::string> keys;
-    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
-        keys.insert(KeyOfRecord(r));
-        const uint32_t next = AlarmTable.NextLive(r);
-        if (next <= r) break;  // the last live record gives itself back
-        r = next;
-    }
+    for (uint32_t r : LiveRecords(AlarmTable)) keys.insert(KeyOfRecord(r));
     return keys;
 }
 

@@ -79,12 +79,9 @@ uint32_t ExportCalendar(RecordFile& table, uint64_t stampUtc, std::string& out) 
     Line("CALSCALE", "GREGORIAN", out);
     const std::string stamp = FormatDateTime(stampUtc, true);
     uint32_t written = 0;
-    for (uint32_t r = table.FirstLive(); r != 0;) {
+    for (uint32_t r : LiveRecords(table)) {
         ExportAlarm(table, r, stamp, out);
         ++written;
-        const uint32_t next = table.NextLive(r);
-        if (next <= r) break;  // the last live record gives itself back
-        r = next;
     }
     Line("END", "VCALENDAR", out);
     return written;

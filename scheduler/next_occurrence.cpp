@@ -112,7 +112,7 @@ void Advance(bool keepMissed) {
     const AlarmTime lastFired = Settings.LastAlarmTime;
     // Every alarm moved on in one change to the file, however many there are.
     AlarmTable.BeginBatch();
-    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+    for (uint32_t r : LiveRecords(AlarmTable)) {
         const AlarmTime time = ReadAlarmTime(AlarmTable, r);
         AlarmTime at = now;
         bool pending = false;
@@ -143,9 +143,6 @@ void Advance(bool keepMissed) {
                 if (NextOccurrence(rule, time, at, CatchUpRebasesBootAlarms(), next)) WriteAlarmTime(AlarmTable, r, next);
             }
         }
-        const uint32_t following = AlarmTable.NextLive(r);
-        if (following <= r) break;  // the last live record gives itself back
-        r = following;
     }
     AlarmTable.EndBatch();
 }

@@ -121,10 +121,7 @@ void ShowNextAlarmInTip(AlarmTime found) {
 
 uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& foundTime) {
     if (previous != 0) {
-        for (uint32_t r = previous;;) {
-            const uint32_t next = AlarmTable.NextLive(r);
-            if (next <= r) break;  // NextLive gives the last live record back
-            r = next;
+        for (uint32_t r : LiveRecords(AlarmTable, previous)) {
             if (IsEnabled(r) && ReadAlarmTime(AlarmTable, r) == searchTime) {
                 foundTime = searchTime;
                 return r;
@@ -133,7 +130,7 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
     }
     AlarmTime minimum = kSearchLimit;
     uint32_t found = 0;
-    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+    for (uint32_t r : LiveRecords(AlarmTable)) {
         if (IsEnabled(r)) {
             const AlarmTime time = ReadAlarmTime(AlarmTable, r);
             if (time > searchTime && time < minimum) {
@@ -141,9 +138,6 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
                 found = r;
             }
         }
-        const uint32_t next = AlarmTable.NextLive(r);
-        if (next <= r) break;
-        r = next;
     }
     foundTime = minimum;
     return found;

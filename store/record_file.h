@@ -287,3 +287,39 @@ private:
 
     std::vector<uint8_t> creating_;  // header and field table of a file being laid out
 };
+
+// The live record numbers in slot order, for a range-for:
+//   for (uint32_t r : LiveRecords(AlarmTable)) ...
+// or those after `after` (a record number; 0 for all). The next record is
+// looked for only once the body is done with this one, so the body may
+// change the record or delete it. A walk never visits a slot twice: NextLive
+// gives the last live record itself back, and the walk ends there.
+class LiveRecords {
+public:
+    explicit LiveRecords(RecordFile& table, uint32_t after = 0) : table_(table), after_(after) {}
+
+    class Iterator {
+    public:
+        Iterator(RecordFile* table, uint32_t record) : table_(table), record_(record) {}
+        uint32_t operator*() const { return record_; }
+        Iterator& operator++() {
+            record_ = After(*table_, record_);
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return record_ != other.record_; }
+
+    private:
+        RecordFile* table_;
+        uint32_t record_;
+    };
+    Iterator begin() const { return Iterator(&table_, after_ == 0 ? table_.FirstLive() : After(table_, after_)); }
+    Iterator end() const { return Iterator(&table_, 0); }
+
+private:
+    static uint32_t After(RecordFile& table, uint32_t record) {
+        const uint32_t next = table.NextLive(record);
+        return next > record ? next : 0;
+    }
+    RecordFile& table_;
+    uint32_t after_;
+};

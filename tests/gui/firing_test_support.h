@@ -191,14 +191,9 @@ protected:
 };
 
 // The live records in slot order.
-inline std::vector<uint32_t> LiveRecords() {
+inline std::vector<uint32_t> LiveRecordList() {
     std::vector<uint32_t> records;
-    for (uint32_t r = AlarmTable.FirstLive(); r; ) {
-        records.push_back(r);
-        uint32_t next = AlarmTable.NextLive(r);
-        if (next == r) break;
-        r = next;
-    }
+    for (uint32_t r : LiveRecords(AlarmTable)) records.push_back(r);
     return records;
 }
 

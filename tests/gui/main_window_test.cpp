@@ -465,7 +465,7 @@ TEST_F(FiringStepTest, SnoozedDeleteAfterAlarmDeletesItselfNotItsCopy) {
     Fire(fired, [](HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
 
     int originals = 0, copies = 0;
-    for (uint32_t r : LiveRecords()) {
+    for (uint32_t r : LiveRecordList()) {
         if (std::string(AlarmTable.ReadText(r, Field::Text)) != "Snoozed") continue;
         if (ReadAlarmTime(AlarmTable, r) == FixedNow()) ++originals;
         if (ReadAlarmTime(AlarmTable, r) == FixedNow() + 15 * kMinute) ++copies;

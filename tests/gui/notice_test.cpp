@@ -37,7 +37,7 @@ protected:
     // Live alarms other than the fired one: the snooze copies.
     std::vector<uint32_t> Copies(uint32_t fired) {
         std::vector<uint32_t> copies;
-        for (uint32_t r : LiveRecords())
+        for (uint32_t r : LiveRecordList())
             if (r != fired) copies.push_back(r);
         return copies;
     }
@@ -280,7 +280,7 @@ TEST_F(NoticeTest, SnoozeOnEveryNoticeThatOffersItAddsTheCopy) {
         EXPECT_EQ(c.action, AlarmTable.ReadNumber(copies[0], Field::Action));
         EXPECT_STREQ("Remind me", AlarmTable.ReadText(copies[0], Field::Text));
         EXPECT_EQ(FixedNow() - kMinute, ReadAlarmTime(AlarmTable, record));  // the alarm itself stays
-        for (uint32_t r : LiveRecords()) AlarmTable.DeleteRecord(r);
+        for (uint32_t r : LiveRecordList()) AlarmTable.DeleteRecord(r);
     }
 }
 
@@ -383,7 +383,7 @@ TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
     ASSERT_NE(0u, now);
     EXPECT_STREQ("The fired one", AlarmTable.ReadText(now, Field::Text));
     int snoozes = 0;
-    for (uint32_t r : LiveRecords()) {
+    for (uint32_t r : LiveRecordList()) {
         if (r == now) continue;
         std::string text = AlarmTable.ReadText(r, Field::Text);
         if (text == "The fired one") {

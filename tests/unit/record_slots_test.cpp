@@ -64,6 +64,41 @@ TEST_F(Scans, TemplatesAreSteppedOverAndNeverCounted) {
     EXPECT_EQ(t.FindByStatus(InstantTemplate), 1u);
 }
 
+std::vector<uint32_t> Walk(RecordFile& t, uint32_t after = 0) {
+    std::vector<uint32_t> seen;
+    for (uint32_t r : LiveRecords(t, after)) seen.push_back(r);
+    return seen;
+}
+
+TEST_F(Scans, LiveRecordsVisitsEachLiveSlotOnce) {
+    t.SetRecordStatus(1, NormalTemplate);
+    t.DeleteRecord(3);
+    EXPECT_EQ(Walk(t), (std::vector<uint32_t>{2, 4, 5}));
+    EXPECT_EQ(Walk(t, 2), (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(Walk(t, 3), (std::vector<uint32_t>{4, 5}));  // from a slot that is not live
+    EXPECT_TRUE(Walk(t, 5).empty());
+    EXPECT_TRUE(Walk(t, 0xFFFFFFFFu).empty());
+    t.DeleteRecord(5);
+    EXPECT_EQ(Walk(t), (std::vector<uint32_t>{2, 4}));  // the last live slot is not the last slot
+    t.CloseRecordFile();
+    EXPECT_TRUE(Walk(t).empty());
+    EXPECT_TRUE(Walk(t, 2).empty());
+}
+
+// The body may delete or change the record it is on: the walk goes on to
+// the next live one, and ends after the last.
+TEST_F(Scans, LiveRecordsGoesOnPastARecordTheBodyDeletes) {
+    std::vector<uint32_t> seen;
+    for (uint32_t r : LiveRecords(t)) {
+        seen.push_back(r);
+        if (r % 2 == 1) t.DeleteRecord(r);
+        else t.WriteNumber(r, 1, 7);
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Walk(t), (std::vector<uint32_t>{2, 4}));
+    EXPECT_EQ(t.ReadNumber(4, 1), 7u);
+}
+
 // A reused slot never shows the deleted record: not in memory, and not in
 // the file once the new record is written.
 TEST_F(Scans, AddRecordReusesTheLowestFreeSlotBlank) {
