@@ -25,10 +25,36 @@
 // Record area at 1454, RecordSize 754; a new database is 8994 bytes long and
 // holds one live alarm in slot 1 with every field zero.
 //
-// A file is the alarm table only with at least these 25 fields, of these
-// types, laid out as the layout rule lays them: any other is never written
-// to. One that holds no record (a first creation cut short, a 0-byte file)
-// is replaced by a new database; one that does is left as it is.
+// A file is the alarm table only with at least the first format's 25 fields,
+// each field the program knows of its type, laid out as the layout rule lays
+// them (the engine's inspection, InspectRecordFile): any other is never
+// written to. One that holds no record (a first creation cut short, a 0-byte
+// file) is replaced by a new database; one that does is left as it is.
+//
+// How the table grows:
+// - New alarm data goes into the Reserved fields first: 3, 4, 21, 24 and 25,
+//   all Num32 and 0 in every record written so far, so 0 must mean "not set".
+//   A version that does not know the new use keeps the value: nothing writes
+//   a Reserved field by number, and a record is copied whole (snooze copies,
+//   compaction).
+// - A field beyond those is added at the end (26 on) and kAlarmFieldCount
+//   grows. A file with fewer fields than the program knows is opened as it
+//   is, never refused for that alone: a missing field reads as 0, and a write
+//   to one is dropped (the engine refuses field numbers above the file's
+//   FieldCount) while the rest of the record is written as usual, so the
+//   value is simply not kept in that file. A version that does not know the
+//   added fields opens the wider file as it is: it checks only the fields it
+//   knows and copies the others with the record.
+// - When the added fields must be kept (more than the five Reserved ones
+//   hold), the file needs an upgrade, not built yet: written as a compaction
+//   is, the table with the new field table laid out and every slot's fields
+//   moved to their new places (the new ones 0), under the temporary name,
+//   flushed and renamed over the old file once the journal is struck out, so
+//   that a crash leaves the old file or the new one, whole.
+// - Fewer than 25 fields is never the alarm table, since no version wrote
+//   such a file: its count is damaged or it is foreign. (A damaged count
+//   never opens with a wrong layout either way: the first field's stored
+//   offset names the count the file was laid out with.)
 #pragma once
 #include <cstdint>
 #include "store/record_file.h"
@@ -56,7 +82,8 @@ enum : uint32_t {
     Reserved25 = 25,
 };
 }  // namespace Field
-constexpr uint32_t kAlarmFieldCount = 25;
+constexpr uint32_t kAlarmFieldCount = 25;       // the fields this program knows
+constexpr uint32_t kFirstAlarmFieldCount = 25;  // the fields of the first format, in every file
 
 // Field 18: what the alarm does, in the order of the editor's list.
 enum AlarmAction : uint32_t {
@@ -117,6 +144,14 @@ enum : uint32_t { Casual = 1, Subtle = 2, MathsTest = 4 };
 // The type code of each alarm field, by field number (index 0 unused).
 uint32_t AlarmFieldType(uint32_t field);
 
+// What a version of the program knows of the table: its fields and their
+// types. A later version's differs only by fields added at the end.
+struct AlarmSchema {
+    uint32_t fieldCount;
+    uint32_t (*fieldType)(uint32_t field);
+};
+constexpr AlarmSchema kAlarmSchema = {kAlarmFieldCount, AlarmFieldType};
+
 // What is wrong with a database the program cannot use (the start-up
 // message's second line).
 constexpr const char* kCannotBeOpened = "cannot be opened";
@@ -126,13 +161,14 @@ constexpr const char* kTooFewFields = "has fewer than 25 fields";
 constexpr const char* kOtherFieldType = "has a field of another type";
 constexpr const char* kUnfinishedLayout = "has an unfinished layout";
 
-// Opens the database at path, or creates it with the 25-field table and one
+// Opens the database at path, or creates it with the schema's table and one
 // blank live alarm when it does not exist (only then: a file that exists but
 // cannot be opened is never taken for a missing one), or when it cannot be
 // the alarm table and holds no record. A leftover temporary file beside it
 // is removed first. Returns the engine's open state; when 0, *problem (if
 // given) says what is wrong, in one of the texts above.
-int OpenAlarmTable(RecordFile& table, const char* path, const char** problem = nullptr);
+int OpenAlarmTable(RecordFile& table, const char* path, const char** problem = nullptr,
+                   const AlarmSchema& schema = kAlarmSchema);
 
 // 64-bit alarm time of a record, from TimeHigh and TimeLow.
 uint64_t ReadAlarmTime(RecordFile& table, uint32_t record);

@@ -40,13 +40,10 @@ int RecordFile::CreateRecordFile(const char* path, uint32_t fieldCount) {
     }
     recordArea_ = kFieldTable + 4ull * fieldCount;
     creating_.assign(static_cast<size_t>(std::max<uint64_t>(kFieldTable + kZeroArea, recordArea_)), 0);
-    std::memcpy(creating_.data(), "DATA0002", 8);
-    StoreWord(&creating_[608], 1);
-    StoreWord(&creating_[674], 1);
-    StoreWord(&creating_[1276], 2);
+    std::memcpy(creating_.data(), kTag, sizeof kTag);
+    for (const FixedWord& word : kFixedWords) StoreWord(&creating_[word.at], word.value);
     StoreWord(&creating_[kFieldCountAt], fieldCount);
     StoreWord(&creating_[kCapacityAt], kGrowBy);
-    StoreWord(&creating_[1282], 10);
     fieldCount_ = fieldCount;
     capacity_ = 0;  // no slots until the layout is written
     open_ = true;
@@ -170,23 +167,28 @@ void RecordFile::CloseRecordFile() {
 
 bool RecordFile::IsOpen() const { return open_; }
 
-// Walks the field table as FinishLayout lays it out. A layout in which a
-// field of record 1 would start at 65536 or later cannot be stored in the
-// 16-bit offsets; no such file is a record file, so it is refused rather
-// than worked on with offsets that wrapped.
-bool RecordFile::ReadLayout(uint8_t* table, bool write) {
-    uint64_t running = recordArea_ + 2;
-    uint64_t size = 2;
-    for (uint32_t f = 1; f <= fieldCount_; ++f) {
-        if (running > kMaxWord) return false;
+Layout recordfile::LayOut(uint8_t* table, uint32_t fieldCount, bool write) {
+    Layout layout;
+    uint64_t running = kFieldTable + 4ull * fieldCount + 2;
+    for (uint32_t f = 1; f <= fieldCount; ++f) {
         uint8_t* entry = table + 4ull * (f - 1);
+        layout.storable = layout.storable && running <= kMaxWord;
         if (write) StoreWord(entry + 2, static_cast<uint32_t>(running));
-        uint32_t width = FieldTypeSize(LoadWord(entry));
+        layout.asStored = layout.asStored && LoadWord(entry + 2) == running;
+        const uint32_t width = RecordFile::FieldTypeSize(LoadWord(entry));
         running += width;
-        size += width;
+        layout.recordSize += width;
     }
-    recordSize_ = static_cast<uint32_t>(size);
-    return true;
+    return layout;
+}
+
+// A layout in which a field of record 1 would start at 65536 or later
+// cannot be stored in the 16-bit offsets; no such file is a record file, so
+// it is refused rather than worked on with offsets that wrapped.
+bool RecordFile::ReadLayout(uint8_t* table, bool write) {
+    const Layout layout = LayOut(table, fieldCount_, write);
+    recordSize_ = layout.recordSize;
+    return layout.storable;
 }
 
 // The stored offset is used as the file says, but only while it keeps the

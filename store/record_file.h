@@ -90,6 +90,37 @@ enum RecordStatus : uint32_t {
     InstantTemplate = 22,
 };
 
+// What a file is, as the engine reads it, found without opening it as a
+// table and without writing anything: whether start-up may open it, may
+// replace it, or must leave it alone.
+enum class RecordFileState {
+    Missing,     // no file of that name (its folder exists)
+    Unreadable,  // there, but it could not be opened for reading, or a read failed: nothing is known
+    Short,       // it ends before its header or its field table does (a 0-byte file among them)
+    HeaderRead,  // its header and field table were read whole
+};
+
+struct RecordFileInspection {
+    RecordFileState state = RecordFileState::Missing;
+    platform::FileFailure failure = platform::FileFailure::None;  // why it could not be opened
+    uint64_t size = 0;
+    // HeaderRead only, from here on.
+    uint32_t fieldCount = 0;
+    uint32_t capacity = 0;
+    std::vector<uint16_t> types;  // the field table's type codes, field 1 first
+    // Every field of record 1 starts below 65536 where the layout rule puts
+    // it, and the field table says so: the file was laid out by FinishLayout
+    // with this FieldCount. A damaged count fails this too, since the first
+    // field's stored offset (1354 + 4 x FieldCount + 2) names the count the
+    // file was laid out with.
+    bool finishedLayout = false;
+    // A slot, as the header lays them out, is Live, a template or any status
+    // above, or could not be read. Slots beyond the file's end hold nothing.
+    bool holdsRecords = false;
+};
+
+RecordFileInspection InspectRecordFile(const char* path);
+
 constexpr uint32_t kCurrentTextSize = 1024;
 constexpr uint32_t kIndexedFields = 3;
 

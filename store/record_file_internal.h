@@ -10,6 +10,13 @@ namespace recordfile {
 constexpr uint64_t kFieldTable = 1354;
 constexpr uint64_t kFieldCountAt = 1278;
 constexpr uint64_t kCapacityAt = 1280;
+constexpr char kTag[8] = {'D', 'A', 'T', 'A', '0', '0', '0', '2'};  // at 0, not zero-terminated
+// Words a new header carries at fixed places; nothing reads them.
+struct FixedWord {
+    uint32_t at;
+    uint32_t value;
+};
+inline constexpr FixedWord kFixedWords[] = {{608, 1}, {674, 1}, {1276, 2}, {1282, 10}};
 constexpr uint32_t kZeroArea = 5000;
 constexpr uint32_t kGrowBy = 10;
 constexpr uint32_t kMaxWord = 0xFFFF;
@@ -35,6 +42,16 @@ inline void StoreWord(uint8_t* at, uint32_t value) {
 }
 
 inline uint32_t LoadWord(const uint8_t* at) { return at[0] | (static_cast<uint32_t>(at[1]) << 8); }
+
+// The layout rule over a field table of `fieldCount` entries: each field of
+// record 1 starts where the one before it ends, the first right after the
+// first slot's status word. With `write`, each entry's offset is stored.
+struct Layout {
+    uint32_t recordSize = 2;  // the status word and every field's width
+    bool storable = true;     // every field of record 1 starts below 65536
+    bool asStored = true;     // every entry's offset is the one the rule gives
+};
+Layout LayOut(uint8_t* table, uint32_t fieldCount, bool write);
 
 // Only these slots are handed out for new records.
 inline bool Claimable(uint32_t status) { return status == 0 || status == 5; }

@@ -4,6 +4,7 @@
 // one write, inside its own slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -36,6 +37,10 @@ Bytes NewDatabase() {
     PutWord(b, 1454, Live);
     return b;
 }
+
+// A later version of the program, with two fields added at the end.
+uint32_t LaterFieldType(uint32_t field) { return field <= kAlarmFieldCount ? AlarmFieldType(field) : 2; }
+constexpr AlarmSchema kLaterSchema = {27, LaterFieldType};
 
 struct OpenCase {
     const char* name;
@@ -83,6 +88,10 @@ TEST_P(DamagedDatabase, IsReplacedWhenEmptyElseRefusedUntouched) {
         EXPECT_EQ(opened, 0);
         EXPECT_STREQ(problem, c.refusedWith);
         EXPECT_EQ(ReadBytes(file.path), before) << "a refused file was written to";
+        // A later version, knowing more fields, refuses it alike.
+        EXPECT_EQ(OpenAlarmTable(t, file.c_str(), &problem, kLaterSchema), 0);
+        EXPECT_STREQ(problem, c.refusedWith);
+        EXPECT_EQ(ReadBytes(file.path), before) << "a refused file was written to by a later version";
     } else {
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(problem, nullptr);
@@ -108,6 +117,114 @@ TEST(AlarmTableOpen, MoreFieldsThanTheTableAreOpenedAsTheyAre) {
     EXPECT_EQ(t.LiveCount(), 1u);
     t.CloseRecordFile();
     EXPECT_EQ(ReadBytes(file.path), b);
+}
+
+// ---- how the table grows ------------------------------------------------------
+
+void PutLong(Bytes& b, size_t at, uint32_t value) {
+    PutWord(b, at, value & 0xFFFF);
+    PutWord(b, at + 2, value >> 16);
+}
+
+// The 25-field table as the first format wrote it, byte by byte: two alarms
+// and a template, with values in Reserved fields too.
+Bytes OldLayoutDatabase() {
+    Bytes b = AlarmFile();
+    auto slot = [](uint32_t n) { return 1454 + 754 * (n - 1); };
+    auto text = [&b](size_t at, const char* t) { std::memcpy(&b[at], t, std::strlen(t)); };
+    PutWord(b, slot(1), Live);
+    PutLong(b, slot(1) + 6, 1);            // Enabled
+    PutLong(b, slot(1) + 10, 0xA3);        // Reserved3
+    PutLong(b, slot(1) + 18, 0x01DA1234);  // TimeHigh
+    PutLong(b, slot(1) + 22, 0x56789ABC);  // TimeLow
+    text(slot(1) + 58, "Old morning");
+    PutLong(b, slot(1) + 750, 0x25);       // Reserved25
+    PutWord(b, slot(2), NormalTemplate);
+    text(slot(2) + 58, "Template");
+    PutWord(b, slot(3), Live);
+    PutLong(b, slot(3) + 22, 7);
+    text(slot(3) + 58, "Old evening");
+    PutLong(b, slot(3) + 742, 15);         // CutOffWarn
+    return b;
+}
+
+// Today's program, and a later one that knows two fields more, open the
+// first format's file as it is and find its alarms.
+TEST(AlarmTableGrowth, AnOldLayoutFileOpensWithItsAlarms) {
+    for (const AlarmSchema* schema : {&kAlarmSchema, &kLaterSchema}) {
+        SCOPED_TRACE(schema->fieldCount);
+        ScratchFile file("old");
+        const Bytes before = OldLayoutDatabase();
+        WriteBytes(file.path, before);
+        RecordFile t;
+        const char* problem = "unset";
+        ASSERT_EQ(OpenAlarmTable(t, file.c_str(), &problem, *schema), 1);
+        EXPECT_EQ(problem, nullptr);
+        EXPECT_EQ(t.FieldCount(), 25u);
+        EXPECT_EQ(t.LiveCount(), 2u);
+        EXPECT_STREQ(t.ReadText(1, Field::Text), "Old morning");
+        EXPECT_EQ(ReadAlarmTime(t, 1), 0x01DA123456789ABCull);
+        EXPECT_EQ(t.ReadNumber(1, Field::Enabled), 1u);
+        EXPECT_EQ(t.ReadNumber(1, Field::Reserved3), 0xA3u);
+        EXPECT_EQ(t.ReadNumber(1, Field::Reserved25), 0x25u);
+        EXPECT_EQ(t.FindByStatus(NormalTemplate), 2u);
+        EXPECT_STREQ(t.ReadText(3, Field::Text), "Old evening");
+        EXPECT_EQ(t.ReadNumber(3, Field::CutOffWarn), 15u);
+        EXPECT_EQ(t.ReadNumber(1, 26), 0u);  // fields the file lacks read as 0
+        EXPECT_EQ(t.ReadNumber(3, 27), 0u);
+        t.CloseRecordFile();
+        EXPECT_EQ(ReadBytes(file.path), before);
+    }
+}
+
+// A later version's write to a field the file lacks is dropped; the rest of
+// the record, and every other record, is written and kept as ever.
+TEST(AlarmTableGrowth, AWriteToAFieldTheFileLacksIsDropped) {
+    ScratchFile file("fewer");
+    const Bytes before = OldLayoutDatabase();
+    WriteBytes(file.path, before);
+    RecordFile t;
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str(), nullptr, kLaterSchema), 1);
+    ASSERT_EQ(t.BeginRecord(1), 1);
+    t.WriteNumber(1, 26, 99);
+    t.WriteText(1, Field::Text, "Changed");
+    EXPECT_EQ(t.CommitRecord(1), 1);
+    const uint32_t copy = t.AddRecord();
+    ASSERT_EQ(t.BeginRecord(copy), 1);
+    t.CopyRecord(1, copy);
+    t.WriteNumber(copy, 27, 5);
+    EXPECT_EQ(t.CommitRecord(copy), 1);
+    t.CloseRecordFile();
+
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str(), nullptr, kLaterSchema), 1);
+    EXPECT_EQ(t.FieldCount(), 25u);
+    for (uint32_t r : {1u, copy}) {
+        EXPECT_STREQ(t.ReadText(r, Field::Text), "Changed") << r;
+        EXPECT_EQ(t.ReadNumber(r, Field::Reserved3), 0xA3u) << r;
+        EXPECT_EQ(t.ReadNumber(r, 26), 0u) << r;
+        EXPECT_EQ(t.ReadNumber(r, 27), 0u) << r;
+    }
+    EXPECT_STREQ(t.ReadText(3, Field::Text), "Old evening");
+    t.CloseRecordFile();
+    const Bytes after = ReadBytes(file.path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 1454, after.begin())) << "the header changed";
+}
+
+// A later version makes its own, wider, database; today's opens that as it is.
+TEST(AlarmTableGrowth, ALaterVersionsNewDatabaseOpensToday) {
+    ScratchFile file("later");
+    RecordFile t;
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str(), nullptr, kLaterSchema), 1);
+    EXPECT_EQ(t.FieldCount(), 27u);
+    t.WriteNumber(1, 27, 5);
+    t.CloseRecordFile();
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_EQ(t.FieldCount(), 27u);
+    EXPECT_EQ(t.LiveCount(), 1u);
+    const uint32_t copy = t.AddRecord();
+    t.CopyRecord(1, copy);  // the field today's program does not know goes with the record
+    EXPECT_EQ(t.ReadNumber(copy, 27), 5u);
 }
 
 // A compaction stopped before its rename leaves its file; the database is

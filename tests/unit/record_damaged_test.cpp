@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,104 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles, testing::Range<size_t>(0, DamagedC
                          [](const testing::TestParamInfo<size_t>& i) {
                              return std::string(DamagedCases()[i.param].name);
                          });
+
+// ---- what a file is, before it is opened -------------------------------------
+
+struct InspectCase {
+    const char* name;
+    std::function<Bytes()> bytes;  // null: no file
+    RecordFileState state;
+    uint32_t fieldCount;
+    bool finishedLayout;
+    bool holdsRecords;
+};
+
+std::vector<InspectCase> InspectCases() {
+    using S = RecordFileState;
+    auto withStatus = [](uint32_t slot, uint32_t status) {
+        return [slot, status] { Bytes b = AlarmLikeFile(); PutWord(b, 1362 + 22 * (slot - 1), status); return b; };
+    };
+    return {
+        {"missing", nullptr, S::Missing, 0, false, false},
+        {"zero_bytes", [] { return Bytes(); }, S::Short, 0, false, false},
+        {"shorter_than_header", [] { return Bytes(1000, 0x41); }, S::Short, 0, false, false},
+        {"field_table_cut_short", [] { Bytes b = AlarmLikeFile(); b.resize(1360); return b; }, S::Short, 0, false, false},
+        {"laid_out_empty", [] { return AlarmLikeFile(); }, S::HeaderRead, 2, true, false},
+        {"foreign_tag", [] { Bytes b = AlarmLikeFile(); std::memcpy(b.data(), "FOREIGN!", 8); return b; },
+         S::HeaderRead, 2, true, false},
+        {"deleted_slots_only", withStatus(1, Deleted), S::HeaderRead, 2, true, false},
+        {"a_live_slot_last", withStatus(10, Live), S::HeaderRead, 2, true, true},
+        {"a_template", withStatus(4, NormalTemplate), S::HeaderRead, 2, true, true},
+        {"an_unknown_status_above", withStatus(2, 300), S::HeaderRead, 2, true, true},
+        {"a_live_slot_beyond_capacity", withStatus(11, Live), S::HeaderRead, 2, true, false},
+        {"a_status_cut_by_the_end", [] { Bytes b = AlarmLikeFile(); b.resize(1362 + 22 * 4 + 1); b.back() = Live; return b; },
+         S::HeaderRead, 2, true, true},
+        {"offsets_never_written", [] { Bytes b = AlarmLikeFile(); PutWord(b, 1356, 0); PutWord(b, 1360, 0); return b; },
+         S::HeaderRead, 2, false, false},
+        {"unstorable_layout", [] { Bytes b = ExpectedHeader(65535, 10); b.resize(300000, 0x41); return b; },
+         S::HeaderRead, 65535, false, true},
+    };
+}
+
+class Inspection : public testing::TestWithParam<size_t> {};
+
+TEST_P(Inspection, SaysWhatTheFileIsAndWritesNothing) {
+    const InspectCase c = InspectCases()[GetParam()];
+    ScratchFile file(c.name);
+    const Bytes before = c.bytes ? c.bytes() : Bytes();
+    if (c.bytes) WriteBytes(file.path, before);
+    platform::ResetFaults();
+    const RecordFileInspection found = InspectRecordFile(file.c_str());
+    EXPECT_EQ(platform::Faults().writes, 0u);
+    EXPECT_EQ(found.state, c.state);
+    EXPECT_EQ(found.fieldCount, c.fieldCount);
+    EXPECT_EQ(found.types.size(), c.fieldCount);
+    EXPECT_EQ(found.finishedLayout, c.finishedLayout);
+    EXPECT_EQ(found.holdsRecords, c.holdsRecords);
+    if (c.bytes) {
+        EXPECT_EQ(found.size, before.size());
+        EXPECT_EQ(ReadBytes(file.path), before);
+    }
+    if (c.state == RecordFileState::HeaderRead && c.fieldCount == 2) {
+        EXPECT_EQ(found.capacity, 10u);
+        EXPECT_EQ(found.types, (std::vector<uint16_t>{2, 11}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Inspection, testing::Range<size_t>(0, InspectCases().size()),
+                         [](const testing::TestParamInfo<size_t>& i) {
+                             return std::string(InspectCases()[i.param].name);
+                         });
+
+// The first field's stored offset names the count the file was laid out
+// with, so a count damaged either way is no finished layout.
+TEST(InspectionOfADamagedCount, IsNeverAFinishedLayout) {
+    ScratchFile file("count");
+    for (uint32_t count : {1u, 3u, 25u, 300u}) {
+        Bytes b = AlarmLikeFile();
+        PutWord(b, 1278, count);
+        WriteBytes(file.path, b);
+        const RecordFileInspection found = InspectRecordFile(file.c_str());
+        EXPECT_EQ(found.state, RecordFileState::HeaderRead) << count;
+        EXPECT_EQ(found.fieldCount, count);
+        EXPECT_FALSE(found.finishedLayout) << count;
+    }
+}
+
+// A read the file refuses leaves nothing known, or, among the slots, a
+// record that may be there.
+TEST(InspectionOfAnUnreadableFile, KnowsNothingOrTakesTheSlotForARecord) {
+    ScratchFile file("unreadable");
+    WriteBytes(file.path, AlarmLikeFile());
+    for (uint64_t n : {1, 2, 3}) {
+        platform::ResetFaults();
+        platform::Faults().failRead = n;
+        const RecordFileInspection found = InspectRecordFile(file.c_str());
+        platform::ResetFaults();
+        EXPECT_EQ(found.state, n < 3 ? RecordFileState::Unreadable : RecordFileState::HeaderRead) << n;
+        EXPECT_EQ(found.holdsRecords, n == 3) << n;
+    }
+}
 
 TEST(DamagedFile, CapacityZeroGrowsOnTheFirstAdd) {
     ScratchFile file("cap0");
