@@ -356,6 +356,23 @@ void FuzzTexts(Input& in) {
     CHECK(TextLength(out) < size);
 }
 
+// The inspection agrees with the engine's own open: what it calls a
+// finished layout opens, and a record the engine finds is one it found.
+void CheckInspection(const RecordFileInspection& found, const std::vector<uint8_t>& b, RecordFile& t, bool opened) {
+    CHECK(found.size == b.size());
+    const uint64_t area = 1354 + 4ull * Word(b, 1278);
+    const bool whole = b.size() >= 1354 && b.size() >= area;
+    CHECK(found.state == (whole ? RecordFileState::HeaderRead : RecordFileState::Short));
+    if (!whole) return;
+    CHECK(found.fieldCount == Word(b, 1278) && found.capacity == Word(b, 1280));
+    CHECK(found.types.size() == found.fieldCount);
+    if (found.finishedLayout) CHECK(opened && CleanLayout(b));
+    if (!opened) return;
+    bool holds = false;
+    for (uint32_t r = 1; r <= t.Capacity() && !holds; ++r) holds = t.RecordStatusOf(r) >= Live;
+    CHECK(found.holdsRecords == holds);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -371,9 +388,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzTexts(texts);
     }
 
+    const RecordFileInspection found = InspectRecordFile(path.c_str());
+    CHECK(ReadAll(path) == original);
     RecordFile t;
     bool opened = t.OpenRecordFile(path.c_str()) == 1;
     uint64_t area = 1354 + 4ull * Word(original, 1278);
+    CheckInspection(found, original, t, opened);
     Session session(t, in, CleanLayout(original));
     session.Run(path);
 
