@@ -2,6 +2,7 @@
 #include "core/alarm_time.h"
 
 #include "platform/clock.h"
+#include "store/alarm_kinds.h"
 
 AlarmTime Now() {
     CalendarTime now;
@@ -24,12 +25,7 @@ bool TimeToCalendar(AlarmTime time, CalendarTime& calendar) {
     return platform::TicksToCalendar(time, calendar);
 }
 
-uint64_t RepeatUnitTicks(uint32_t unit) {
-    static const uint64_t lengths[5] = {
-        kTicksPerSecond, 60 * kTicksPerSecond, 3600 * kTicksPerSecond, kTicksPerDay, 7 * kTicksPerDay,
-    };
-    return unit < 5 ? lengths[unit] : 0;
-}
+uint64_t RepeatUnitTicks(uint32_t unit) { return RepeatUnitOf(unit).ticks; }
 
 namespace {
 struct Preset {

@@ -15,8 +15,8 @@ int CompareTimes(AlarmTime a, AlarmTime b);  // -1 earlier, 0 equal, 1 later
 bool CalendarToTime(const CalendarTime& calendar, AlarmTime& time);
 bool TimeToCalendar(AlarmTime time, CalendarTime& calendar);
 
-// Length in ticks of RepeatUnit 0..4 (Seconds..Weeks); 0 for the calendar
-// units 5 (Months) and 6 (Years) and anything else.
+// Length in ticks of a RepeatUnit of fixed length; 0 for the calendar units
+// (Months, Years) and numbers no unit has.
 uint64_t RepeatUnitTicks(uint32_t unit);
 
 // The eight preset durations "5 Mn" .. "1 Dy".

@@ -77,14 +77,15 @@ void Check(int id, bool checked) {
 }
 
 void ApplyActionRules(uint32_t a) {
-    bool fileRow = a <= ActionRandomFile || a == ActionWallpaper;
-    bool folder = PicksRandomFile(a) || a == ActionWallpaper;
-    bool cutOff = a <= ActionWaveOnly || a == ActionDefaultSound || a == ActionWindowOnly;
+    const ActionKind& kind = ActionOf(a);
+    bool fileRow = kind.file != FileUse::None;
+    bool folder = kind.file == FileUse::Folder;
+    bool cutOff = kind.cutOff == CutOffUnit::Minutes;
     Show(IDC_AD_CHANGE, fileRow);
     Show(IDC_AD_FILE, fileRow);
     Show(IDC_AD_FILE_LABEL, fileRow);
-    Show(IDC_AD_PARAMETERS, a == ActionRunFile);
-    Show(IDC_AD_REPEAT_SOUND, a == ActionPlayWave || a == ActionRandomWave || a == ActionDefaultSound);
+    Show(IDC_AD_PARAMETERS, kind.parameters);
+    Show(IDC_AD_REPEAT_SOUND, kind.repeatsSound);
 
     SetDlgItemTextA(Editor.dialog, IDC_AD_FILE_LABEL, folder ? "&Folder" : "&File");
     SetTip(IDC_AD_CHANGE, folder ? "Change the folder" : "Change the file");
@@ -101,9 +102,10 @@ void ApplyActionRules(uint32_t a) {
 }
 
 void ApplyRepeatRules(uint32_t m) {
-    bool pickers = m != 3 && !TemplateFlag;  // a template keeps the time it was made at
-    bool count = m == 2 || m == 3;
-    bool days = m == 4;
+    const RepeatModeKind& mode = RepeatModeOf(m);
+    bool pickers = !mode.fromEachStart && !TemplateFlag;  // a template keeps the time it was made at
+    bool count = mode.countAndUnit;
+    bool days = mode.days;
     Enable(IDC_AD_TIME, pickers);
     Enable(IDC_AD_DATE, pickers);
     Show(IDC_AD_COUNT, count);
@@ -214,11 +216,12 @@ void OnChangeClicked() {
     // The chooser's answer belongs to the alarm it was opened on: no search
     // step may move the editor on meanwhile.
     ++EditorBoxes;
-    uint32_t a = WorkingAlarm.Action;
-    if (PicksRandomFile(a) || a == ActionWallpaper)
-        ChooseFolder();
-    else if (a == ActionPlayWave || a == ActionWaveOnly || a == ActionRunFile)
-        ChooseFile(a == ActionRunFile);
+    switch (ActionOf(WorkingAlarm.Action).file) {
+    case FileUse::Folder: ChooseFolder(); break;
+    case FileUse::Wave: ChooseFile(false); break;
+    case FileUse::Program: ChooseFile(true); break;
+    case FileUse::None: break;
+    }
     --EditorBoxes;
 }
 

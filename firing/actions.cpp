@@ -1,4 +1,5 @@
-// The table of actions and the steps that carry them out.
+// The steps that carry out each action; what an action is (its notice, its
+// file, its warning) is its row in store/alarm_kinds.cpp.
 #include "firing/actions.h"
 
 #include "core/state.h"

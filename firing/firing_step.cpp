@@ -11,10 +11,11 @@
 #include "store/alarm_table.h"
 
 bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn) {
-    if (action == ActionWaveOnly) return false;
-    if (cutOffWarn != 0) return true;
-    return action == ActionPlayWave || action == ActionWallpaper || action == ActionDefaultSound ||
-           action == ActionWindowOnly;
+    switch (ActionOf(action).shown) {
+    case NoticeUse::Always: return true;
+    case NoticeUse::Never: return false;
+    default: return cutOffWarn != 0;
+    }
 }
 
 void FireDueAlarm(HWND mainWindow) {

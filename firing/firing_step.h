@@ -3,9 +3,8 @@
 #include <windows.h>
 #include <cstdint>
 
-// Whether an alarm of this action shows the notice (true) or acts at once.
-// "Default Sound" and "Window Only" always show it: acting at once they
-// would have nothing to do.
+// Whether an alarm of this action shows the notice (true) or acts at once,
+// as its row in the action table says.
 bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn);
 
 // Timer 1: fires NextAlarm (notice or direct action), records it as the last

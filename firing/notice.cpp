@@ -18,7 +18,6 @@
 namespace {
 
 enum NoticeTimers : UINT_PTR { TimerRepeatSound = 1, TimerEnd = 2 };
-enum class NoticeKind { Sound, Window, Warning };
 enum AfterChoice : int { LeaveScheduled = 0, UnSchedule = 1, TurnAllOff = 2 };
 constexpr int kPostponeNo = 8;  // after the eight presets
 constexpr UINT kRepeatSoundMs = 3000;
@@ -33,28 +32,7 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 // shown only once the firing step has found the alarm due.
 PreparedDialog Notices(IDD_ALARM_NOTICE, NoticeProc);
 
-NoticeKind KindOf(uint32_t action) {
-    switch (action) {
-    case ActionPlayWave: case ActionRandomWave: case ActionWaveOnly: case ActionDefaultSound:
-        return NoticeKind::Sound;
-    case ActionRunFile: case ActionRandomFile: case ActionWallpaper:
-    case ActionShutdown: case ActionReboot: case ActionLogOff: case ActionPowerOff:
-        return NoticeKind::Warning;
-    default:  // "Window Only", and whatever a damaged record holds
-        return NoticeKind::Window;
-    }
-}
-
-const char* WarningLineStart(uint32_t action) {
-    switch (action) {
-    case ActionRunFile: case ActionRandomFile: return "Run File";
-    case ActionWallpaper: return "Wallpaper";
-    case ActionReboot: return "Reboot";
-    default: return "Shutdown";  // also "Log Off" and "Power Off"
-    }
-}
-
-bool IsWaveKind(uint32_t action) { return action <= ActionWaveOnly; }
+bool IsWarning(uint32_t action) { return ActionOf(action).notice == NoticeKind::Warning; }
 
 // The timer takes milliseconds in 32 bits; longer cut-offs wait the longest
 // the system allows.
@@ -76,15 +54,14 @@ void FillChoices(HWND dialog) {
 void OnOpen(HWND dialog) {
     NoticeAlarm = WorkingAlarm;
     SetDlgItemTextA(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
-    uint32_t action = NoticeAlarm.Action;
-    NoticeKind kind = KindOf(action);
-    if (kind == NoticeKind::Sound) {
+    const ActionKind& kind = ActionOf(NoticeAlarm.Action);
+    if (kind.notice == NoticeKind::Sound) {
         StartActionThreadFor(NoticeAlarm, dialog);
         if (NoticeAlarm.RepeatSound == 1) SetTimer(dialog, TimerRepeatSound, kRepeatSoundMs, nullptr);
     }
-    if (kind == NoticeKind::Warning) {
+    if (kind.notice == NoticeKind::Warning) {
         char line[64];
-        wsprintfA(line, "%s in progress...", WarningLineStart(action));
+        wsprintfA(line, "%s in progress...", kind.warningLine);
         SetDlgItemTextA(dialog, IDC_AN_WARNING, line);
         SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "&Abort Abort Abort");
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 1000), nullptr);
@@ -133,8 +110,8 @@ void ApplyAfterChoice(HWND dialog) {
 void OnEndTimer(HWND dialog) {
     StopTimers(dialog);
     // The end of a warning runs the action; a cut-off of a sound or window
-    // kind runs nothing ("Default Sound" and "Window Only" have no step).
-    if (!IsWaveKind(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);
+    // kind runs nothing (what they do, they did when the notice opened).
+    if (IsWarning(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);
     Close(dialog);
 }
 
@@ -142,7 +119,7 @@ void OnOk(HWND dialog) {
     StopTimers(dialog);
     int postpone = PostponeChoice(dialog);
     if (postpone == kPostponeNo) {
-        if (!IsWaveKind(NoticeAlarm.Action) && NoticeAlarm.Action != ActionWindowOnly) RunAlarmActionFor(NoticeAlarm, dialog);
+        if (IsWarning(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);  // without the rest of the countdown
     } else {
         SnoozeAlarm(uint32_t(postpone), dialog);
     }
@@ -155,7 +132,7 @@ void OnOk(HWND dialog) {
 // Only" reminder that it merely closed would be gone.
 void OnSnoozeOrAbort(HWND dialog) {
     StopTimers(dialog);
-    if (KindOf(NoticeAlarm.Action) != NoticeKind::Warning) {
+    if (!IsWarning(NoticeAlarm.Action)) {
         uint32_t preset = Settings.SnoozeTime < kPresetCount ? Settings.SnoozeTime : kPresetCount - 1;
         SnoozeAlarm(preset, dialog);
     } else {

@@ -50,13 +50,8 @@ bool PickRandomFile(char* folder, uint32_t size, const char* pattern) {
 }
 
 void PickAlarmFile() {
-    const char* pattern = nullptr;
-    if (WorkingAlarm.Action == ActionRandomWave)
-        pattern = "/*.wav";
-    else if (WorkingAlarm.Action == ActionRandomFile)
-        pattern = "/*.*";
-    else
-        return;
+    const char* pattern = ActionOf(WorkingAlarm.Action).randomPattern;
+    if (!pattern) return;
     // No match gives no file: the wave kinds play the default sound and the
     // run kinds run nothing, instead of acting on the folder itself.
     if (!PickRandomFile(WorkingAlarm.FilePath, sizeof WorkingAlarm.FilePath, pattern))

@@ -17,8 +17,8 @@ namespace {
 std::string SameAlarmKey(uint64_t time, const std::string& text, uint32_t action, uint32_t mode, uint32_t count,
                          uint32_t unit, const uint32_t (&days)[7]) {
     std::string key = std::to_string(time) + '|' + std::to_string(action) + '|' + std::to_string(mode) + '|';
-    if (mode == RepeatEvery || mode == RepeatSetOnBoot) key += std::to_string(count) + '|' + std::to_string(unit);
-    if (mode == RepeatSelectedDays)
+    if (RepeatModeOf(mode).countAndUnit) key += std::to_string(count) + '|' + std::to_string(unit);
+    if (RepeatModeOf(mode).days)
         for (uint32_t d = 0; d < 7; ++d) key += days[d] ? '1' : '0';
     return key + '|' + text;
 }

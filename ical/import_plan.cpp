@@ -62,33 +62,33 @@ uint32_t WeekdayOf(uint64_t ticks) {
 
 // The week days of the rule are those of the occurrences; the alarm may
 // fall on another day (a trigger the evening before, another zone's date).
-void MoveDays(Repeat& repeat, const Coming& coming) {
+void MoveDays(RepeatRule& repeat, const Coming& coming) {
     const uint32_t shift = (WeekdayOf(coming.alarm) + 7 - WeekdayOf(coming.wall)) % 7;
     bool days[7] = {};
-    for (uint32_t d = 0; d < 7; ++d) days[(d + shift) % 7] = repeat.days[d];
-    std::copy(days, days + 7, repeat.days);
+    for (uint32_t d = 0; d < 7; ++d) days[(d + shift) % 7] = repeat.Days[d];
+    std::copy(days, days + 7, repeat.Days);
 }
 
 // Months and years step the calendar day of the alarm itself: an alarm the
 // evening before the 1st, or on another date than the event in its own zone,
 // would step from the wrong day (30 April, 30 May, 30 June ... instead of the
 // eves of each 1st).
-bool KeepsTheDay(const Repeat& repeat, const Coming& coming) {
-    const bool calendarStep = repeat.mode == RepeatEvery && repeat.unit >= UnitMonths;
+bool KeepsTheDay(const RepeatRule& repeat, const Coming& coming) {
+    const bool calendarStep = repeat.RepeatMode == RepeatEvery && RepeatUnitOf(repeat.RepeatUnit).months != 0;
     return !calendarStep || coming.alarm / kTicksPerDay == coming.wall / kTicksPerDay;
 }
 
 // The X-VOKALARM- repeat fields hold while the event still says what they
 // say: an event whose rule was changed in a calendar program goes by its rule.
-bool VokRepeatAgrees(const VokValues& v, bool hasSeries, bool sayable, const Repeat& derived) {
+bool VokRepeatAgrees(const VokValues& v, bool hasSeries, bool sayable, const RepeatRule& derived) {
     if (!v.present[VokRepeatMode] || !v.present[VokRepeatCount] || !v.present[VokRepeatUnit] || !v.present[VokDays])
         return false;
     if (RepeatAsRule(v.repeatMode, v.repeatCount, v.repeatUnit, v.days).empty()) return !hasSeries;
-    if (!hasSeries || !sayable || derived.mode != v.repeatMode) return false;
+    if (!hasSeries || !sayable || derived.RepeatMode != v.repeatMode) return false;
     if (v.repeatMode == RepeatEvery)
-        return derived.unit == v.repeatUnit && derived.count == std::max<uint32_t>(v.repeatCount, 1);
+        return derived.RepeatUnit == v.repeatUnit && derived.RepeatCount == std::max<uint32_t>(v.repeatCount, 1);
     for (uint32_t d = 0; d < 7; ++d)
-        if (derived.days[d] != (v.days[d] != 0)) return false;
+        if (derived.Days[d] != (v.days[d] != 0)) return false;
     return true;
 }
 
@@ -138,26 +138,26 @@ private:
         budget_.Spend(std::min(given - work.left, budget_.left));
 
         const bool hasSeries = series.hasRule || !series.dates.empty();
-        Repeat derived;
+        RepeatRule derived;
         bool sayable = false;
         if (series.hasRule && coming.found) {
             CalendarTime fields;
             platform::PortableTicksToCalendar(start.ticks, fields);
             sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall) &&
                       KeepsTheDay(derived, coming);
-            if (sayable && derived.mode == RepeatSelectedDays) MoveDays(derived, coming);
+            if (sayable && derived.RepeatMode == RepeatSelectedDays) MoveDays(derived, coming);
         }
         if (VokRepeatAgrees(vok, hasSeries, sayable, derived))
             return OwnRepeat(vok, Shift(clock.ToLocal(start.ticks), offset), alarm);
         if (!coming.found) return false;
         alarm.Time = coming.alarm;
         if (hasSeries && sayable) {
-            alarm.RepeatMode = derived.mode;
-            if (derived.mode == RepeatEvery) {
-                alarm.RepeatCount = derived.count;
-                alarm.RepeatUnit = derived.unit;
+            alarm.RepeatMode = derived.RepeatMode;
+            if (derived.RepeatMode == RepeatEvery) {
+                alarm.RepeatCount = derived.RepeatCount;
+                alarm.RepeatUnit = derived.RepeatUnit;
             }
-            for (uint32_t d = 0; d < 7; ++d) alarm.Days[d] = derived.days[d] ? 1 : 0;
+            for (uint32_t d = 0; d < 7; ++d) alarm.Days[d] = derived.Days[d] ? 1 : 0;
         } else {
             alarm.RepeatMode = RepeatJustOnce;
             alarm.OneOff = hasSeries;
@@ -181,9 +181,8 @@ private:
             rule.RepeatCount = v.repeatCount;
             rule.RepeatUnit = v.repeatUnit;
             for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = v.days[d] != 0;
-            const bool repeats = v.repeatMode == RepeatEvery || v.repeatMode == RepeatSelectedDays;
             AlarmTime next = 0;
-            if (!repeats || !NextOccurrence(rule, time, now_, false, next)) return false;
+            if (!NextOccurrence(rule, time, now_, false, next)) return false;
             time = next;
         }
         alarm.Time = time;

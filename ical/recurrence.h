@@ -19,6 +19,7 @@
 namespace ics {
 
 enum class Frequency : uint8_t { Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly };
+const char* FrequencyName(Frequency freq);  // "SECONDLY" .. "YEARLY", as FREQ writes it
 
 struct WeekdayNum {
     int ordinal = 0;       // 0 every such day of the period; 2 the second; -1 the last

@@ -12,6 +12,9 @@ constexpr size_t kMaxListItems = 400;
 constexpr uint32_t kMaxInterval = 1000000000;
 
 const char* const kWeekdays[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+constexpr int kFrequencyCount = 7;
+const char* const kFrequencyNames[kFrequencyCount] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
+                                                      "WEEKLY",   "MONTHLY",  "YEARLY"};
 
 bool ParseInt(const std::string& text, int& value) {
     size_t i = 0;
@@ -70,10 +73,8 @@ bool ParseDays(const std::string& text, std::vector<WeekdayNum>& out) {
 }
 
 bool ParseFrequency(const std::string& text, Frequency& freq) {
-    static const char* const names[7] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
-                                         "WEEKLY",   "MONTHLY",  "YEARLY"};
-    for (int i = 0; i < 7; ++i)
-        if (text == names[i]) {
+    for (int i = 0; i < kFrequencyCount; ++i)
+        if (text == kFrequencyNames[i]) {
             freq = static_cast<Frequency>(i);
             return true;
         }
@@ -117,6 +118,8 @@ bool ParsePart(const std::string& name, const std::string& value, RecurrenceRule
 }
 
 }  // namespace
+
+const char* FrequencyName(Frequency freq) { return kFrequencyNames[static_cast<int>(freq)]; }
 
 bool ParseRecurrenceRule(const std::string& text, RecurrenceRule& rule) {
     rule = RecurrenceRule();

@@ -4,7 +4,6 @@ namespace ics {
 
 namespace {
 
-const char* const kFrequencyNames[7] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
 const char* const kDayNames[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 // Empty, or exactly DTSTART's own value.
@@ -12,8 +11,8 @@ bool Restates(const std::vector<int>& list, int own) { return list.empty() || (l
 
 }  // namespace
 
-bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat& repeat) {
-    repeat = Repeat();
+bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatRule& repeat) {
+    repeat = RepeatRule();
     if (rule.count != 0 || rule.hasUntil) return false;
     if (!rule.bySetPos.empty() || !rule.byYearDay.empty() || !rule.byWeekNo.empty()) return false;
     // A part only restates DTSTART where it limits a longer period: BYHOUR
@@ -28,26 +27,27 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat&
         if (f != Frequency::Weekly) return false;
         for (const WeekdayNum& day : rule.byDay) {
             if (day.ordinal != 0) return false;
-            repeat.days[day.weekday] = true;
+            repeat.Days[day.weekday] = true;
         }
         if (rule.interval == 1) {
-            repeat.mode = RepeatSelectedDays;
+            repeat.RepeatMode = RepeatSelectedDays;
             return true;
         }
         const bool ownDayOnly = rule.byDay.size() == 1 && rule.byDay[0].weekday == start.DayOfWeek;
-        for (bool& d : repeat.days) d = false;
+        for (bool& d : repeat.Days) d = false;
         if (!ownDayOnly) return false;
     }
-    repeat.mode = RepeatEvery;
-    repeat.count = rule.interval;
-    repeat.unit = static_cast<uint32_t>(f);
-    return true;
+    repeat.RepeatMode = RepeatEvery;
+    repeat.RepeatCount = rule.interval;
+    repeat.RepeatUnit = RepeatUnitWithFreq(FrequencyName(f));
+    return repeat.RepeatUnit < kRepeatUnitCount;
 }
 
 std::string RepeatAsRule(uint32_t mode, uint32_t count, uint32_t unit, const uint32_t (&days)[7]) {
-    if (mode == RepeatEvery && unit < kRepeatUnitCount) {
+    const char* freq = RepeatUnitOf(unit).freq;
+    if (mode == RepeatEvery && freq) {
         // A count of 0 (a damaged record) steps as 1, here as in the program.
-        return std::string("FREQ=") + kFrequencyNames[unit] + ";INTERVAL=" + std::to_string(count == 0 ? 1 : count);
+        return std::string("FREQ=") + freq + ";INTERVAL=" + std::to_string(count == 0 ? 1 : count);
     }
     if (mode != RepeatSelectedDays) return std::string();
     std::string list;

@@ -10,23 +10,16 @@
 
 #include "ical/recurrence.h"
 #include "platform/calendar.h"
-#include "store/alarm_table.h"
+#include "store/alarm_kinds.h"
+#include "store/repeat_rule.h"
 
 namespace ics {
-
-// The repeat fields of an alarm record.
-struct Repeat {
-    uint32_t mode = 0;   // RepeatMode
-    uint32_t count = 0;  // RepeatCount
-    uint32_t unit = 0;   // RepeatUnit
-    bool days[7] = {};   // Sun..Sat, for "Selected Days"
-};
 
 // The rule as "Repeat Every" or "Selected Days"; false for a rule that ends
 // (COUNT, UNTIL) or that picks days or times the repeat cannot (BYSETPOS,
 // BYMONTHDAY other than DTSTART's own day, ...). Parts that only restate
 // DTSTART (Outlook's FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=15) are no obstacle.
-bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, Repeat& repeat);
+bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatRule& repeat);
 
 // The RRULE value of a repeat, empty when it has none: "Just Once", "Delete
 // After" and "Set on Boot", "Selected Days" with no day ticked, and units

@@ -29,7 +29,7 @@ bool StepByTicks(uint64_t count, uint64_t unitTicks, AlarmTime time, AlarmTime n
     return true;
 }
 
-bool StepByCalendar(uint32_t unit, uint64_t count, AlarmTime time, AlarmTime now, AlarmTime& next) {
+bool StepByCalendar(uint64_t stepMonths, AlarmTime time, AlarmTime now, AlarmTime& next) {
     CalendarTime fields;
     if (!TimeToCalendar(time, fields)) return false;
     uint64_t year = fields.Year;
@@ -37,13 +37,9 @@ bool StepByCalendar(uint32_t unit, uint64_t count, AlarmTime time, AlarmTime now
     const AlarmTime start = time;
     // A re-based alarm starts at now itself and must still move at least once.
     while (now > time || time == start) {
-        if (unit == 5) {
-            const uint64_t months = month - 1 + count;
-            year += months / 12;
-            month = months % 12 + 1;
-        } else {
-            year += count;
-        }
+        const uint64_t months = month - 1 + stepMonths;
+        year += months / 12;
+        month = months % 12 + 1;
         if (year > kLastCalendarYear) {
             next = kNeverTime;
             return true;
@@ -77,26 +73,32 @@ bool StepToSelectedDay(const RepeatRule& rule, AlarmTime time, AlarmTime now, Al
     return true;
 }
 
+// RepeatCount x RepeatUnit on from time.
+bool StepByUnit(const RepeatRule& rule, AlarmTime time, AlarmTime now, AlarmTime& next) {
+    // A damaged count of 0 would never get anywhere.
+    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    const RepeatUnitKind& unit = RepeatUnitOf(rule.RepeatUnit);
+    if (unit.ticks != 0) return StepByTicks(count, unit.ticks, time, now, next);
+    if (unit.months != 0) return StepByCalendar(count * unit.months, time, now, next);
+    return false;  // a unit the program does not know
+}
+
 }  // namespace
 
+// Each mode's step: a mode that moves on has its case here.
 bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool catchUp,
                     AlarmTime& next) {
     if (!(now > time)) return false;
-    uint32_t mode = rule.RepeatMode;
-    if (mode == RepeatSetOnBoot) {
-        if (!catchUp) return false;
-        time = now;
-        mode = RepeatEvery;
-    }
-    // A damaged count of 0 would never get anywhere.
-    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
-    if (mode == RepeatEvery) {
-        if (rule.RepeatUnit <= UnitWeeks) return StepByTicks(count, RepeatUnitTicks(rule.RepeatUnit), time, now, next);
-        if (rule.RepeatUnit <= UnitYears) return StepByCalendar(rule.RepeatUnit, count, time, now, next);
+    switch (rule.RepeatMode) {
+    case RepeatEvery:
+        return StepByUnit(rule, time, now, next);
+    case RepeatSetOnBoot:
+        return catchUp && StepByUnit(rule, now, now, next);
+    case RepeatSelectedDays:
+        return StepToSelectedDay(rule, time, now, next);
+    default:  // "Just Once", "Delete After" and numbers no mode has keep their time
         return false;
     }
-    if (mode == RepeatSelectedDays) return StepToSelectedDay(rule, time, now, next);
-    return false;
 }
 
 namespace {
@@ -131,17 +133,9 @@ void Advance(bool keepMissed) {
             pending = AlarmTable.ReadNumber(r, Field::Enabled) == 1;
         }
         if (!pending && at > time) {
-            RepeatRule rule;
-            rule.RepeatMode = AlarmTable.ReadNumber(r, Field::RepeatMode);
-            if (rule.RepeatMode >= RepeatEvery && rule.RepeatMode <= RepeatSelectedDays) {
-                rule.RepeatCount = AlarmTable.ReadNumber(r, Field::RepeatCount);
-                rule.RepeatUnit = AlarmTable.ReadNumber(r, Field::RepeatUnit);
-                if (rule.RepeatMode == RepeatSelectedDays) {
-                    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = AlarmTable.ReadNumber(r, Field::Sun + d) != 0;
-                }
-                AlarmTime next = 0;
-                if (NextOccurrence(rule, time, at, CatchUpRebasesBootAlarms(), next)) WriteAlarmTime(AlarmTable, r, next);
-            }
+            AlarmTime next = 0;
+            if (NextOccurrence(RepeatRuleOf(AlarmTable, r), time, at, CatchUpRebasesBootAlarms(), next))
+                WriteAlarmTime(AlarmTable, r, next);
         }
     }
     AlarmTable.EndBatch();

@@ -2,13 +2,14 @@
 // alarms on and writes them back into the alarm table.
 //
 // RepeatMode: 0 Just Once and 1 Delete After are never moved; 2 Repeat Every
-// steps by RepeatCount x RepeatUnit (exact ticks for Seconds..Weeks, calendar
+// steps by RepeatCount x RepeatUnit (exact ticks for the fixed units, calendar
 // steps that never clip the day for Months and Years); 3 Set on Boot is
 // re-based on now, then stepped, only while StartupCatchUp is set; 4 Selected
 // Days moves to the first ticked week day after today at the same time of day.
 #pragma once
 #include <cstdint>
 #include "core/alarm_time.h"
+#include "store/repeat_rule.h"
 
 // 30827-12-31 23:59:59.999, the last moment the calendar can show: the time
 // written when a series runs off the calendar, so that the alarm is never
@@ -16,15 +17,9 @@
 // be shown.
 constexpr AlarmTime kNeverTime = 0x7FFF35F4F06C58F0ULL;
 
-// The next time of one alarm after `now`, by its repeat fields; false when
-// the mode leaves the time as it is. Portable and free of the table, so that
-// the list window's preview and tests can use it too.
-struct RepeatRule {
-    uint32_t RepeatMode = 0;
-    uint32_t RepeatCount = 0;  // 0 (a damaged record) steps as 1
-    uint32_t RepeatUnit = 0;
-    bool Days[7] = {};         // Sun..Sat
-};
+// The next time of one alarm after `now`, by its repeat rule; false when
+// the mode leaves the time as it is. Free of the table, so that the import
+// and tests can use it too.
 bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool catchUp,
                     AlarmTime& next);
 

@@ -57,6 +57,7 @@
 //   offset names the count the file was laid out with.)
 #pragma once
 #include <cstdint>
+#include "store/alarm_kinds.h"  // what the numbers of Action, RepeatMode and RepeatUnit mean
 #include "store/record_file.h"
 
 namespace Field {
@@ -84,58 +85,6 @@ enum : uint32_t {
 }  // namespace Field
 constexpr uint32_t kAlarmFieldCount = 25;       // the fields this program knows
 constexpr uint32_t kFirstAlarmFieldCount = 25;  // the fields of the first format, in every file
-
-// Field 18: what the alarm does, in the order of the editor's list.
-enum AlarmAction : uint32_t {
-    ActionPlayWave = 0,
-    ActionRandomWave = 1,
-    ActionWaveOnly = 2,
-    ActionRunFile = 3,
-    ActionRandomFile = 4,
-    ActionDefaultSound = 5,
-    ActionWindowOnly = 6,
-    ActionWallpaper = 7,
-    ActionShutdown = 8,
-    ActionReboot = 9,
-    ActionLogOff = 10,
-    ActionPowerOff = 11,
-};
-constexpr uint32_t kActionCount = 12;
-
-// Field 1: what happens after the alarm fires, in the order of the editor's list.
-enum AlarmRepeatMode : uint32_t {
-    RepeatJustOnce = 0,
-    RepeatDeleteAfter = 1,   // deleted once fired; snoozed and postponed copies
-    RepeatEvery = 2,         // RepeatCount x RepeatUnit
-    RepeatSetOnBoot = 3,     // from each start on, every RepeatCount x RepeatUnit
-    RepeatSelectedDays = 4,  // the next week day whose day field is 1
-};
-constexpr uint32_t kRepeatModeCount = 5;
-
-// Field 22: the unit of "Repeat Every"; Months and Years step on the calendar.
-enum AlarmRepeatUnit : uint32_t {
-    UnitSeconds = 0, UnitMinutes = 1, UnitHours = 2, UnitDays = 3, UnitWeeks = 4,
-    UnitMonths = 5, UnitYears = 6,
-};
-constexpr uint32_t kRepeatUnitCount = 7;
-
-// The texts the windows show for them; "" outside the lists.
-const char* ActionLabel(uint32_t action);      // "Play Wave File" .. "Power Off"
-const char* ActionCode(uint32_t action);       // "Wave" .. "POff", the list window's column
-const char* RepeatModeLabel(uint32_t mode);    // "Just Once" .. "Selected Days"
-const char* RepeatUnitLabel(uint32_t unit);    // "Seconds" .. "Years"
-
-// "Random Wave" and "Random File" draw their file from a folder at each firing.
-inline bool PicksRandomFile(uint32_t action) {
-    return action == ActionRandomWave || action == ActionRandomFile;
-}
-
-// "Run File", "Random File" and the four ends of the Windows session: the
-// actions that reach beyond a notice, a sound or the wallpaper.
-inline bool StartsProgramOrEndsSession(uint32_t action) {
-    return action == ActionRunFile || action == ActionRandomFile ||
-           (action >= ActionShutdown && action <= ActionPowerOff);
-}
 
 namespace FlagBit {
 enum : uint32_t { Casual = 1, Subtle = 2, MathsTest = 4 };
