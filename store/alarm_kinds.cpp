@@ -32,9 +32,9 @@ constexpr ActionKind kActions[kActionCount] = {
     {"Power Off",      "POff", NK::Warning, "Shutdown", NU::WithCutOff, FU::None,    nullptr,  false, kSec,   false, false,  true},
 };
 
-// A damaged action number: the notice is the window alone and shows only
-// after a cut-off time; the editor's group reads "Warn", as it always has
-// for an action it does not know.
+// A damaged action number: the notice is the window alone, shown only with
+// a cut-off time; the editor's group reads "Warn", as it always has for an
+// action it does not know.
 constexpr ActionKind kNoAction = {"", "", NK::Window, nullptr, NU::WithCutOff, FU::None, nullptr,
                                   false, kSec, false, false, false};
 
