@@ -1,13 +1,18 @@
-// One alarm as the program works on it: the fields of one record of the
-// alarm table, with the time also in calendar fields and the flags unpacked.
+// One alarm as the program works on it: every field of one record of the
+// alarm table, with the time also in calendar fields and the flags unpacked;
+// and the one pair of operations that moves it between record and memory.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "core/alarm_time.h"
+#include "store/record_file.h"
 
 constexpr size_t kAlarmTextSize = 300;
 constexpr size_t kAlarmParametersSize = 64;
+// Fields 3, 4, 21, 24 and 25: no control shows them, but a record keeps
+// whatever they hold through every load and save.
+constexpr size_t kReservedFieldCount = 5;
 
 struct WorkingAlarmRecord {
     AlarmTime Time = 0;
@@ -27,4 +32,15 @@ struct WorkingAlarmRecord {
     bool Casual = false;
     bool Subtle = false;
     bool MathsTest = false;
+    uint32_t Days[7] = {};  // Sun .. Sat
+    uint32_t Reserved[kReservedFieldCount] = {};
 };
+
+// Every field of `record` into `alarm`, with Calendar, CutOffInUse, Casual,
+// Subtle and MathsTest worked out from them.
+void ReadAlarm(RecordFile& table, uint32_t record, WorkingAlarmRecord& alarm);
+// Every field of `alarm` into `record` (Flags as it is; the unpacked flags,
+// Calendar and CutOffInUse are not stored), as one change: begun and
+// committed here unless the record already holds changes or a batch is open,
+// which then take these with them.
+void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& alarm);

@@ -100,10 +100,10 @@ void SetOnOff(bool on) {
     SendMessageA(Editor.toolbar, TB_CHECKBUTTON, IDT_ON_OFF, on ? TRUE : FALSE);
 }
 
-void WriteText(uint32_t field, int id, uint32_t size) {
-    char text[kStoredFileSize] = {};
+// The edit's text, no longer than its field keeps in this program.
+void ReadEdit(int id, char* text, uint32_t size) {
+    text[0] = 0;
     GetDlgItemTextA(Editor.dialog, id, text, static_cast<int>(size));
-    AlarmTable.WriteText(CurrentRecord, field, text);
 }
 
 }  // namespace
@@ -120,9 +120,7 @@ void LoadAlarm() {
     SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, w.FilePath);
     SetDlgItemTextA(Editor.dialog, IDC_AD_PARAMETERS, w.Parameters);
     SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, w.Text);
-    for (uint32_t day = 0; day < 7; ++day)
-        Check(IDC_AD_SUN + static_cast<int>(day),
-              AlarmTable.ReadNumber(CurrentRecord, Field::Sun + day) != 0);
+    for (uint32_t day = 0; day < 7; ++day) Check(IDC_AD_SUN + static_cast<int>(day), w.Days[day] != 0);
     ShowUnsigned(IDC_AD_COUNT, w.RepeatCount);
     Check(IDC_AD_REPEAT_SOUND, w.RepeatSound != 0);
     Check(IDC_AD_USE, w.CutOffWarn != 0);
@@ -169,34 +167,36 @@ void SaveAlarm() {
     if (!Editor.dialog) return;
     EditorMode = Existing;
     const uint32_t record = CurrentRecord;
-    // The whole record reaches the file at once, in one write.
-    AlarmTable.BeginRecord(record);
+    // What no control shows (the Reserved fields, a time the pickers cannot
+    // give) is saved as the record holds it.
+    WorkingAlarmRecord saved;
+    ReadAlarm(AlarmTable, record, saved);
     // The working copy holds what each list was loaded with (or what the
     // user chose since, for the action and the mode).
     const WorkingAlarmRecord& w = WorkingAlarm;
-    AlarmTable.WriteNumber(record, Field::RepeatMode, Selected(IDC_AD_REPEAT_MODE, w.RepeatMode));
-    AlarmTable.WriteNumber(record, Field::Enabled,
-                           SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0);
+    saved.RepeatMode = Selected(IDC_AD_REPEAT_MODE, w.RepeatMode);
+    saved.Enabled = SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0;
     AlarmTime time = 0;
-    if (PickedTime(time)) WriteAlarmTime(AlarmTable, record, time);
-    for (uint32_t day = 0; day < 7; ++day)
-        AlarmTable.WriteNumber(record, Field::Sun + day, Checked(IDC_AD_SUN + static_cast<int>(day)));
-    AlarmTable.WriteNumber(record, Field::RepeatUnit, Selected(IDC_AD_UNIT, w.RepeatUnit));
+    if (PickedTime(time)) saved.Time = time;
+    for (uint32_t day = 0; day < 7; ++day) saved.Days[day] = Checked(IDC_AD_SUN + static_cast<int>(day));
+    saved.RepeatUnit = Selected(IDC_AD_UNIT, w.RepeatUnit);
     uint32_t count = 0;
     if (!ReadUnsigned(IDC_AD_COUNT, count) || count == 0) count = 1;
-    AlarmTable.WriteNumber(record, Field::RepeatCount, count);
-    AlarmTable.WriteNumber(record, Field::RepeatSound, Checked(IDC_AD_REPEAT_SOUND));
-    AlarmTable.WriteNumber(record, Field::Action, Selected(IDC_AD_ACTION, w.Action));
+    saved.RepeatCount = count;
+    saved.RepeatSound = Checked(IDC_AD_REPEAT_SOUND);
+    saved.Action = Selected(IDC_AD_ACTION, w.Action);
     uint32_t cutOff = 0;
     if (!ReadUnsigned(IDC_AD_CUTOFF, cutOff)) cutOff = 0;
-    AlarmTable.WriteNumber(record, Field::CutOffWarn, cutOff);
-    WriteText(Field::Text, IDC_AD_TEXT, kStoredTextSize);
-    WriteText(Field::FilePath, IDC_AD_FILE, kStoredFileSize);
-    WriteText(Field::Parameters, IDC_AD_PARAMETERS, kStoredParametersSize);
+    saved.CutOffWarn = cutOff;
+    ReadEdit(IDC_AD_TEXT, saved.Text, kStoredTextSize);
+    ReadEdit(IDC_AD_FILE, saved.FilePath, kStoredFileSize);
+    ReadEdit(IDC_AD_PARAMETERS, saved.Parameters, kStoredParametersSize);
     // No control shows the MathsTest bit, so it is never stored.
-    AlarmTable.WriteNumber(record, Field::Flags,
-                           Checked(IDC_AD_CASUAL) * FlagBit::Casual +
-                               Checked(IDC_AD_SUBTLE) * FlagBit::Subtle);
+    saved.Flags = Checked(IDC_AD_CASUAL) * FlagBit::Casual + Checked(IDC_AD_SUBTLE) * FlagBit::Subtle;
+    // Begun here as well, so that a record an add has claimed but not begun
+    // still reaches the file whole, at the commit.
+    AlarmTable.BeginRecord(record);
+    WriteAlarm(AlarmTable, record, saved);
     AlarmTable.CommitRecord(record);
 }
 

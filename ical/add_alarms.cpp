@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/add_record.h"
+#include "core/alarm_record.h"
 #include "core/state.h"
 #include "store/alarm_table.h"
+#include "store/text.h"
 
 namespace ics {
 
@@ -14,47 +16,44 @@ namespace {
 
 // What makes two alarms the same for the import: time, text, action, and
 // the repeat as far as its mode uses it.
-std::string SameAlarmKey(uint64_t time, const std::string& text, uint32_t action, uint32_t mode, uint32_t count,
-                         uint32_t unit, const uint32_t (&days)[7]) {
-    std::string key = std::to_string(time) + '|' + std::to_string(action) + '|' + std::to_string(mode) + '|';
-    if (RepeatModeOf(mode).countAndUnit) key += std::to_string(count) + '|' + std::to_string(unit);
-    if (RepeatModeOf(mode).days)
-        for (uint32_t d = 0; d < 7; ++d) key += days[d] ? '1' : '0';
-    return key + '|' + text;
-}
-
-std::string KeyOfRecord(uint32_t r) {
-    uint32_t days[7];
-    for (uint32_t d = 0; d < 7; ++d) days[d] = AlarmTable.ReadNumber(r, Field::Sun + d);
-    const std::string text = AlarmTable.ReadText(r, Field::Text);
-    return SameAlarmKey(ReadAlarmTime(AlarmTable, r), text, AlarmTable.ReadNumber(r, Field::Action),
-                        AlarmTable.ReadNumber(r, Field::RepeatMode), AlarmTable.ReadNumber(r, Field::RepeatCount),
-                        AlarmTable.ReadNumber(r, Field::RepeatUnit), days);
+std::string SameAlarmKey(const WorkingAlarmRecord& w) {
+    std::string key =
+        std::to_string(w.Time) + '|' + std::to_string(w.Action) + '|' + std::to_string(w.RepeatMode) + '|';
+    if (RepeatModeOf(w.RepeatMode).countAndUnit)
+        key += std::to_string(w.RepeatCount) + '|' + std::to_string(w.RepeatUnit);
+    if (RepeatModeOf(w.RepeatMode).days)
+        for (uint32_t d = 0; d < 7; ++d) key += w.Days[d] ? '1' : '0';
+    return key + '|' + w.Text;
 }
 
 std::unordered_set<std::string> KeysOfTable() {
     std::unordered_set<std::string> keys;
-    for (uint32_t r : LiveRecords(AlarmTable)) keys.insert(KeyOfRecord(r));
+    for (uint32_t r : LiveRecords(AlarmTable)) {
+        WorkingAlarmRecord w;
+        ReadAlarm(AlarmTable, r, w);
+        keys.insert(SameAlarmKey(w));
+    }
     return keys;
 }
 
-// Every field is written into the record AddAlarmRecord began, and the whole
-// alarm reaches the file in one write at the commit.
-void WriteAlarm(uint32_t r, const ImportedAlarm& a) {
-    AlarmTable.WriteNumber(r, Field::RepeatMode, a.RepeatMode);
-    AlarmTable.WriteNumber(r, Field::Enabled, a.Enabled);
-    AlarmTable.WriteNumber(r, Field::RepeatCount, a.RepeatCount);
-    for (uint32_t d = 0; d < 7; ++d) AlarmTable.WriteNumber(r, Field::Sun + d, a.Days[d]);
-    AlarmTable.WriteText(r, Field::Text, a.Text.c_str());
-    AlarmTable.WriteText(r, Field::FilePath, a.FilePath.c_str());
-    AlarmTable.WriteText(r, Field::Parameters, a.Parameters.c_str());
-    AlarmTable.WriteNumber(r, Field::Action, a.Action);
-    AlarmTable.WriteNumber(r, Field::Flags, a.Flags);
-    AlarmTable.WriteNumber(r, Field::RepeatSound, a.RepeatSound);
-    AlarmTable.WriteNumber(r, Field::RepeatUnit, a.RepeatUnit);
-    AlarmTable.WriteNumber(r, Field::CutOffWarn, a.CutOffWarn);
-    WriteAlarmTime(AlarmTable, r, a.Time);
-    AlarmTable.CommitRecord(r);
+// The planned alarm as a record; the fields a calendar has no word for
+// stay as a new record has them.
+WorkingAlarmRecord AsRecord(const ImportedAlarm& a) {
+    WorkingAlarmRecord w;
+    w.Time = a.Time;
+    w.RepeatMode = a.RepeatMode;
+    w.Enabled = a.Enabled;
+    w.RepeatCount = a.RepeatCount;
+    w.RepeatUnit = a.RepeatUnit;
+    for (uint32_t d = 0; d < 7; ++d) w.Days[d] = a.Days[d];
+    CopyTextCut(w.Text, a.Text.c_str(), sizeof w.Text);
+    CopyTextCut(w.FilePath, a.FilePath.c_str(), sizeof w.FilePath);
+    CopyTextCut(w.Parameters, a.Parameters.c_str(), sizeof w.Parameters);
+    w.Action = a.Action;
+    w.Flags = a.Flags;
+    w.RepeatSound = a.RepeatSound;
+    w.CutOffWarn = a.CutOffWarn;
+    return w;
 }
 
 }  // namespace
@@ -67,9 +66,7 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) 
     std::vector<const ImportedAlarm*> fresh;
     uint32_t programs = 0;
     for (const ImportedAlarm& a : plan.alarms) {
-        const std::string key =
-            SameAlarmKey(a.Time, a.Text, a.Action, a.RepeatMode, a.RepeatCount, a.RepeatUnit, a.Days);
-        if (!keys.insert(key).second) {
+        if (!keys.insert(SameAlarmKey(AsRecord(a))).second) {
             ++counts.skipped;
             continue;
         }
@@ -91,7 +88,10 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) 
             ++counts.skipped;
             continue;
         }
-        WriteAlarm(r, *a);
+        // Into the record AddAlarmRecord began: the whole alarm reaches the
+        // file in one write at the commit.
+        WriteAlarm(AlarmTable, r, AsRecord(*a));
+        AlarmTable.CommitRecord(r);
         ++counts.imported;
         if (a->OneOff) ++counts.oneOff;
     }

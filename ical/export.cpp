@@ -1,5 +1,6 @@
 #include "ical/export.h"
 
+#include "core/alarm_record.h"
 #include "ical/alarm_text.h"
 #include "ical/ics_text.h"
 #include "ical/ics_time.h"
@@ -30,36 +31,32 @@ std::string UidOf(uint32_t record, uint64_t time) {
 }
 
 void ExportAlarm(RecordFile& table, uint32_t r, const std::string& stamp, std::string& out) {
-    const uint64_t time = ReadAlarmTime(table, r);
-    const uint32_t mode = table.ReadNumber(r, Field::RepeatMode);
-    const uint32_t count = table.ReadNumber(r, Field::RepeatCount);
-    const uint32_t unit = table.ReadNumber(r, Field::RepeatUnit);
-    uint32_t days[7];
-    for (uint32_t d = 0; d < 7; ++d) days[d] = table.ReadNumber(r, Field::Sun + d);
-    const std::string text = ExportText(table.ReadText(r, Field::Text));
+    WorkingAlarmRecord w;
+    ReadAlarm(table, r, w);
+    const std::string text = ExportText(w.Text);
 
     Line("BEGIN", "VEVENT", out);
-    Line("UID", UidOf(r, time), out);
+    Line("UID", UidOf(r, w.Time), out);
     Line("DTSTAMP", stamp, out);
-    Line("DTSTART", FormatDateTime(time, false), out);
+    Line("DTSTART", FormatDateTime(w.Time, false), out);
     Line("SUMMARY", text, out);
-    const std::string rule = RepeatAsRule(mode, count, unit, days);
+    const std::string rule = RepeatAsRule(w.RepeatMode, w.RepeatCount, w.RepeatUnit, w.Days);
     if (!rule.empty()) Line("RRULE", rule, out);
 
-    VokNumber(VokTime, time, out);
-    VokNumber(VokRepeatMode, mode, out);
-    VokNumber(VokRepeatCount, count, out);
-    VokNumber(VokRepeatUnit, unit, out);
+    VokNumber(VokTime, w.Time, out);
+    VokNumber(VokRepeatMode, w.RepeatMode, out);
+    VokNumber(VokRepeatCount, w.RepeatCount, out);
+    VokNumber(VokRepeatUnit, w.RepeatUnit, out);
     std::string dayList;
-    for (uint32_t d = 0; d < 7; ++d) dayList += (d ? " " : "") + std::to_string(days[d]);
+    for (uint32_t d = 0; d < 7; ++d) dayList += (d ? " " : "") + std::to_string(w.Days[d]);
     Vok(VokDays, dayList, out);
-    VokNumber(VokEnabled, table.ReadNumber(r, Field::Enabled), out);
-    VokNumber(VokAction, table.ReadNumber(r, Field::Action), out);
-    Vok(VokFile, ExportText(table.ReadText(r, Field::FilePath)), out);
-    Vok(VokParameters, ExportText(table.ReadText(r, Field::Parameters)), out);
-    VokNumber(VokFlags, table.ReadNumber(r, Field::Flags), out);
-    VokNumber(VokCutOffWarn, table.ReadNumber(r, Field::CutOffWarn), out);
-    VokNumber(VokRepeatSound, table.ReadNumber(r, Field::RepeatSound), out);
+    VokNumber(VokEnabled, w.Enabled, out);
+    VokNumber(VokAction, w.Action, out);
+    Vok(VokFile, ExportText(w.FilePath), out);
+    Vok(VokParameters, ExportText(w.Parameters), out);
+    VokNumber(VokFlags, w.Flags, out);
+    VokNumber(VokCutOffWarn, w.CutOffWarn, out);
+    VokNumber(VokRepeatSound, w.RepeatSound, out);
 
     Line("BEGIN", "VALARM", out);
     Line("ACTION", "DISPLAY", out);

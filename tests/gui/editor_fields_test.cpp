@@ -2,6 +2,7 @@
 // both ways, the cuts and number rules of saving, the defaults of a new
 // alarm, templates and instant alarms.
 #include "tests/gui/editor_test_support.h"
+#include "tests/support/reserved_fields.h"
 
 namespace editortest {
 namespace {
@@ -142,6 +143,25 @@ struct NumberCase {
     const char* cutOff;
     uint32_t storedCutOff;
 };
+
+// No control shows the Reserved fields; a save keeps them as they are, in
+// the file too.
+TEST_F(EditorFieldsTest, ASaveKeepsTheReservedFields) {
+    uint32_t alarm = AddAlarm(Busy());
+    reserved::Mark(AlarmTable, alarm);
+    RunEditor(alarm, Existing, [](gui::ModalDriver&, HWND editor) {
+        gui::SetText(editor, IDC_AD_TEXT, "Changed");
+        gui::SelectCombo(editor, IDC_AD_ACTION, 3);
+        Sync();
+        Do(editor, IDT_SAVE_CLOSE);
+    });
+    EXPECT_EQ("Changed", ReadFields(alarm).text);
+    EXPECT_EQ(reserved::Marks(), reserved::Of(AlarmTable, alarm));
+    AlarmTable.CloseRecordFile();
+    ASSERT_NE(0, OpenAlarmTable(AlarmTable, (Folder() + kDatabaseFileName).c_str()));
+    EXPECT_EQ(reserved::Marks(), reserved::Of(AlarmTable, alarm));
+    EXPECT_EQ(3u, ReadFields(alarm).action);
+}
 
 TEST_F(EditorFieldsTest, NumbersAreNeverRefused) {
     const NumberCase cases[] = {

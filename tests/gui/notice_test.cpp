@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/support/power_recorder.h"
+#include "tests/support/reserved_fields.h"
 
 namespace {
 
@@ -397,6 +398,32 @@ TEST_F(NoticeTest, SnoozeCopiesTheFiredAlarmAfterTheTableMoved) {
     EXPECT_EQ(now, NextAlarm);
     EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(CurrentRecord));
     EXPECT_STREQ("Being edited", AlarmTable.ReadText(CurrentRecord, Field::Text));
+}
+
+// The snooze's add compacts the table, moving the fired alarm, and the copy
+// is made from it: both keep the Reserved fields, in the file too.
+TEST_F(NoticeTest, TheSnoozeCopyAndTheCompactionKeepTheReservedFields) {
+    std::vector<uint32_t> fillers;
+    for (int i = 0; i < 55; ++i) fillers.push_back(AddAlarm({FixedNow() + Minutes(60), "Filler", 6}));
+    uint32_t fired = AddAlarm({FixedNow(), "Marked", 6});
+    ASSERT_NE(0u, fired);
+    reserved::Mark(AlarmTable, fired);
+    for (size_t i = 0; i < 30; ++i) AlarmTable.DeleteRecord(fillers[i]);
+
+    RunNotice(fired, [&](gui::ModalDriver&, HWND notice) { gui::Click(notice, IDC_AN_SNOOZE); });
+
+    const uint32_t moved = FiredAlarmRecord();
+    ASSERT_NE(0u, moved);
+    EXPECT_LT(moved, fired);  // it did move
+    uint32_t copy = 0;
+    for (uint32_t r : LiveRecords(AlarmTable))
+        if (r != moved && std::string(AlarmTable.ReadText(r, Field::Text)) == "Marked") copy = r;
+    ASSERT_NE(0u, copy);
+    AlarmTable.CloseRecordFile();
+    ASSERT_NE(0, OpenAlarmTable(AlarmTable, (Folder() + kDatabaseFileName).c_str()));
+    EXPECT_EQ(reserved::Marks(), reserved::Of(AlarmTable, moved));
+    EXPECT_EQ(reserved::Marks(), reserved::Of(AlarmTable, copy));
+    EXPECT_EQ(1u, AlarmTable.ReadNumber(copy, Field::RepeatMode));
 }
 
 }  // namespace
