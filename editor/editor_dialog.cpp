@@ -198,3 +198,9 @@ void AlarmDetails(HWND owner) {
     // failed to open or was torn down from outside.
     EditorOpen = false;
 }
+
+void EditCurrentRecord(HWND owner) {
+    AlarmDetails(owner);
+    if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
+    EditorMode = Existing;
+}

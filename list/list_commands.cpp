@@ -95,9 +95,7 @@ void OpenFocusedAlarm(HWND window) {
 }
 
 void OpenEditor(HWND window) {
-    AlarmDetails(window);
-    if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
-    EditorMode = Existing;
+    EditCurrentRecord(window);
     RefillList();
 }
 

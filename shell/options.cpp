@@ -130,10 +130,9 @@ void OnTemplate(HWND dialog, int button) {
     if (record) {
         CurrentRecord = record;
         TemplateFlag = true;
-        AlarmDetails(dialog);
-        TemplateFlag = false;
         // A template made just now and never saved is taken away again.
-        if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
+        EditCurrentRecord(dialog);
+        TemplateFlag = false;
     }
     EditorMode = Existing;
 }

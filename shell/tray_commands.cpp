@@ -55,14 +55,6 @@ void OnTestAlarm() {
     Sleep(500);
 }
 
-// Runs the editor on the record just added, and takes the record back out
-// when the user cancelled the new alarm.
-void EditNewAlarm() {
-    AlarmDetails(MainWindow);
-    if (EditorMode == CancelledNew) AlarmTable.DeleteRecord(CurrentRecord);
-    EditorMode = Existing;
-}
-
 // The preset and the editor used the working copy's time, which holds the
 // pause end while paused; the recompute writes the pause text from it.
 void RecomputeAfterNewAlarm() {
@@ -74,7 +66,7 @@ void AddAlarm() {
     if (EditorBusy()) return;
     platform::StopMainTimer(TimerAlarm);
     RefreshTrayTip();
-    if (AddNewAlarmFor(MainWindow) != 0) EditNewAlarm();
+    if (AddNewAlarmFor(MainWindow) != 0) EditCurrentRecord(MainWindow);
     RecomputeAfterNewAlarm();
 }
 
@@ -106,7 +98,7 @@ void InstantAlarm(uint32_t preset) {
         char label[16] = "";
         PresetFromNow(preset, label, sizeof label);
         WriteAlarmTime(AlarmTable, record, WorkingAlarm.Time);
-        EditNewAlarm();
+        EditCurrentRecord(MainWindow);
     }
     RecomputeAfterNewAlarm();
 }
