@@ -62,35 +62,6 @@ void SetStatusPart(int part, const char* text) {
 
 }  // namespace
 
-// The coming alarms in firing order, as the scheduler's next-alarm search
-// would hand them out one by one from `after` on: enabled (exactly 1) live
-// alarms later than `after` and before the search's limit, by time, and at
-// equal times by slot. Walking the search once per row reads the whole
-// table 101 times; one pass and a partial sort give the same rows.
-void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms) {
-    alarms.clear();
-    uint32_t ordinal = 0;
-    for (uint32_t record = AlarmTable.FirstLive(); record != 0;) {
-        ++ordinal;
-        if (AlarmTable.ReadNumber(record, Field::Enabled) == 1) {
-            AlarmTime time = ReadAlarmTime(AlarmTable, record);
-            if (time > after && time < kSearchLimit) alarms.push_back({time, record, ordinal});
-        }
-        uint32_t next = AlarmTable.NextLive(record);
-        if (next <= record) break;
-        record = next;
-    }
-    auto firing = [](const ComingAlarm& a, const ComingAlarm& b) {
-        return a.time != b.time ? a.time < b.time : a.record < b.record;
-    };
-    if (alarms.size() > limit) {
-        std::partial_sort(alarms.begin(), alarms.begin() + limit, alarms.end(), firing);
-        alarms.resize(limit);
-    } else {
-        std::sort(alarms.begin(), alarms.end(), firing);
-    }
-}
-
 void FillList(HWND listView) {
     // Before the start-up catch-up has run, the alarms it will fire keep
     // their time; the rest are brought up to date, so that the rows show

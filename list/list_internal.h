@@ -5,7 +5,6 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include <vector>
 
 #include "core/alarm_time.h"
 #include "platform/handles.h"
@@ -20,15 +19,6 @@ struct ListWindowControls {
     UniqueGdiObject font;    // the list's and status bar's font after a DPI change
 };
 extern ListWindowControls ListControls;
-
-// The first `limit` alarms to come after `after`, in the order in which the
-// scheduler's next-alarm search finds them.
-struct ComingAlarm {
-    AlarmTime time;
-    uint32_t record;
-    uint32_t ordinal;  // its alarm number, LiveOrdinal of the record
-};
-void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms);
 
 // Recounts AlarmCount and rewrites the three status parts.
 void RefreshListStatus();

@@ -1,6 +1,8 @@
 // The schedule recompute, the start-up catch-up and the search it runs on.
 #include "scheduler/schedule.h"
 
+#include <algorithm>
+
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "platform/power.h"
@@ -141,6 +143,32 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
     }
     foundTime = minimum;
     return found;
+}
+
+// Walking the search once per alarm would read the whole table once per
+// alarm; one pass and a partial sort give the same alarms.
+void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms) {
+    alarms.clear();
+    uint32_t ordinal = 0;
+    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+        ++ordinal;
+        if (IsEnabled(r)) {
+            const AlarmTime time = ReadAlarmTime(AlarmTable, r);
+            if (time > after && time < kSearchLimit) alarms.push_back({time, r, ordinal});
+        }
+        const uint32_t next = AlarmTable.NextLive(r);
+        if (next <= r) break;  // the last live record gives itself back
+        r = next;
+    }
+    auto firing = [](const ComingAlarm& a, const ComingAlarm& b) {
+        return a.time != b.time ? a.time < b.time : a.record < b.record;
+    };
+    if (alarms.size() > limit) {
+        std::partial_sort(alarms.begin(), alarms.begin() + limit, alarms.end(), firing);
+        alarms.resize(limit);
+    } else {
+        std::sort(alarms.begin(), alarms.end(), firing);
+    }
 }
 
 void RecomputeSchedule() {

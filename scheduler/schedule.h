@@ -20,6 +20,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
 #include "core/alarm_time.h"
 #include "scheduler/alarm_wait.h"
 
@@ -41,6 +43,19 @@ constexpr const char* kNoAlarmsText = "No alarms set!";
 // WorkingAlarm stay as they were. The list window walks the coming alarms by
 // passing each row's record and time back in.
 uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& foundTime);
+
+// One of the coming alarms.
+struct ComingAlarm {
+    AlarmTime time;
+    uint32_t record;
+    uint32_t ordinal;  // its alarm number, LiveOrdinal of the record
+};
+// The first `limit` alarms to come after `after`, in the order in which
+// FindNextAlarm hands them out one by one, walked from `after` with no
+// previous record: enabled live alarms later than `after` and before
+// kSearchLimit, by time, and at equal times by slot. The rows of the list
+// window.
+void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms);
 
 // Moves passed repeating alarms on, finds NextAlarm, arms timer 1 (or timer 2
 // for a wait too long for timer 1), sets AlarmTimerArmed and writes the tray

@@ -189,48 +189,6 @@ TEST_F(ListWindowTest, AHundredAndFiftyComingAlarmsFillAHundredAndOneRows) {
     EXPECT_EQ("150 Alarms in DataBase", listtest::StatusPart(status_, 0));
 }
 
-// The rows are built in one pass over the table; they must be exactly the
-// alarms that the scheduler's search hands out one by one, walked from now.
-TEST_F(ListWindowTest, RowsAreTheNextAlarmSearchWalkedFromNow) {
-    uint32_t seed = 12345;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
-    for (int i = 0; i < 400; ++i) {
-        uint32_t roll = next();
-        // Few distinct times, so that ties in time are common.
-        AlarmTime time = FixedNow() + (static_cast<AlarmTime>(next() % 40) - 8) * kMinute;
-        if (roll < 20) time = kSearchLimit;           // never found
-        if (roll >= 20 && roll < 30) time = FixedNow();  // this very tick: not later
-        uint32_t record = AddAlarm(time, "walk", roll % 9 == 0 ? 0 : (roll % 13 == 0 ? 2 : 1));
-        if (roll % 17 == 0) AlarmTable.SetRecordStatus(record, NormalTemplate);
-        if (roll % 19 == 0) AlarmTable.DeleteRecord(record);
-    }
-    for (uint32_t limit : {101u, 1000u}) {
-        SCOPED_TRACE(limit);
-        std::vector<ComingAlarm> walked;
-        AlarmTime cursor = FixedNow();
-        uint32_t previous = 0;
-        while (walked.size() < limit) {
-            AlarmTime found = 0;
-            uint32_t record = FindNextAlarm(previous, cursor, found);
-            if (!record) break;
-            walked.push_back({found, record, AlarmTable.LiveOrdinal(record)});
-            cursor = found;
-            previous = record;
-        }
-        std::vector<ComingAlarm> listed;
-        ComingAlarms(FixedNow(), limit, listed);
-        ASSERT_EQ(walked.size(), listed.size());
-        for (size_t i = 0; i < walked.size(); ++i) {
-            EXPECT_EQ(walked[i].record, listed[i].record) << "row " << i;
-            EXPECT_EQ(walked[i].time, listed[i].time) << "row " << i;
-            EXPECT_EQ(walked[i].ordinal, listed[i].ordinal) << "row " << i;
-        }
-        if (limit == 101u) {
-            EXPECT_EQ(101u, listed.size());
-        }
-    }
-}
-
 TEST_F(ListWindowTest, RowCommandsDoNothingBeforeARowIsChosen) {
     AddAlarm(FixedNow() + kMinute, "one");
     AddAlarm(FixedNow() + 2 * kMinute, "two");

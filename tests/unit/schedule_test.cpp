@@ -59,6 +59,51 @@ TEST_F(ScheduleTest, FindNextAlarmTable) {
     EXPECT_EQ(42u, WorkingAlarm.Time);
 }
 
+// The coming alarms are found in one pass over the table; they must be
+// exactly the alarms that the search hands out one by one, walked from now.
+TEST_F(ScheduleTest, ComingAlarmsAreTheSearchWalkedFromNow) {
+    const AlarmTime now = At(2030, 6, 15, 12);
+    platform::SetFakeNow(now);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    for (int i = 0; i < 400; ++i) {
+        uint32_t roll = next();
+        // Few distinct times, so that ties in time are common.
+        Alarm a = Once(now + (static_cast<AlarmTime>(next() % 40) - 8) * kMinute, "walk");
+        if (roll < 20) a.time = kSearchLimit;           // never found
+        if (roll >= 20 && roll < 30) a.time = now;      // this very tick: not later
+        a.enabled = roll % 9 == 0 ? 0 : (roll % 13 == 0 ? 2 : 1);
+        uint32_t record = Add(a);
+        if (roll % 17 == 0) AlarmTable.SetRecordStatus(record, NormalTemplate);
+        if (roll % 19 == 0) AlarmTable.DeleteRecord(record);
+    }
+    for (uint32_t limit : {1u, 101u, 1000u}) {
+        SCOPED_TRACE(limit);
+        std::vector<ComingAlarm> walked;
+        AlarmTime cursor = now;
+        uint32_t previous = 0;
+        while (walked.size() < limit) {
+            AlarmTime found = 0;
+            uint32_t record = FindNextAlarm(previous, cursor, found);
+            if (!record) break;
+            walked.push_back({found, record, AlarmTable.LiveOrdinal(record)});
+            cursor = found;
+            previous = record;
+        }
+        std::vector<ComingAlarm> listed;
+        ComingAlarms(now, limit, listed);
+        ASSERT_EQ(walked.size(), listed.size());
+        for (size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_EQ(walked[i].record, listed[i].record) << "row " << i;
+            EXPECT_EQ(walked[i].time, listed[i].time) << "row " << i;
+            EXPECT_EQ(walked[i].ordinal, listed[i].ordinal) << "row " << i;
+        }
+        if (limit <= 101u) {
+            EXPECT_EQ(limit, listed.size());
+        }
+    }
+}
+
 TEST_F(ScheduleTest, ArmsTimerOneForTheNextAlarmAndWritesTheTip) {
     platform::SetFakeNow(At(2024, 5, 1, 8));
     const uint32_t r = Add(Once(At(2024, 5, 1, 9), "Wake up"));
