@@ -131,14 +131,6 @@ private:
     bool started_;
 };
 
-// The item list the folder browser hands back, freed by the shell's allocator.
-struct ItemListTraits {
-    using Type = LPITEMIDLIST;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type list) { CoTaskMemFree(list); }
-};
-using UniqueItemList = UniqueHandle<ItemListTraits>;
-
 void ChooseFolder() {
     ComForThisThread com;
     char name[MAX_PATH] = {};

@@ -1,7 +1,9 @@
 // Small non-copyable owners for Win32 handles (Win32 code only).
 #pragma once
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
+#include <shtypes.h>
 #include <utility>
 
 template <typename Traits>
@@ -61,10 +63,21 @@ struct GdiObjectTraits {
     static void Close(Type h) { DeleteObject(h); }
 };
 
+struct IconTraits {
+    using Type = HICON;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyIcon(h); }
+};
+
 struct DropTraits {  // the files of one WM_DROPFILES
     using Type = HDROP;
     static Type Invalid() { return nullptr; }
     static void Close(Type h) { DragFinish(h); }
+};
+struct ItemListTraits {  // an item list the shell hands back, freed by its allocator
+    using Type = LPITEMIDLIST;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type list) { CoTaskMemFree(list); }
 };
 
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
@@ -73,4 +86,6 @@ using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueKey = UniqueHandle<RegKeyTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueDrop = UniqueHandle<DropTraits>;
+using UniqueItemList = UniqueHandle<ItemListTraits>;

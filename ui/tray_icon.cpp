@@ -9,13 +9,6 @@
 
 namespace {
 
-struct IconTraits {
-    using Type = HICON;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { DestroyIcon(h); }
-};
-using UniqueIcon = UniqueHandle<IconTraits>;
-
 constexpr const char* kListOpenTip = "Alarms Being Modified";
 
 UniqueIcon TrayIconImage;
