@@ -8,6 +8,7 @@
 #include "core/alarm_time.h"
 #include "scheduler/next_occurrence.h"
 #include "store/alarm_table.h"
+#include "tests/support/ticks.h"
 
 namespace {
 
@@ -25,32 +26,20 @@ struct Times {
     AlarmTime soon, the31st, leapDay, monday;
 };
 
-AlarmTime At(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute) {
-    CalendarTime c;
-    c.Year = year;
-    c.Month = month;
-    c.Day = day;
-    c.Hour = hour;
-    c.Minute = minute;
-    AlarmTime t = 0;
-    CalendarToTime(c, t);
-    return t;
-}
-
 Times ComingTimes() {
     CalendarTime today;
     TimeToCalendar(Now(), today);
     Times t;
-    const AlarmTime midnight = At(today.Year, today.Month, today.Day, 0, 0);
+    const AlarmTime midnight = TicksAt(today.Year, today.Month, today.Day, 0, 0);
     t.soon = midnight + kTicksPerDay + 7 * kTicksPerHour + 30 * kTicksPerMinute + 15 * kTicksPerSecond + 1234567;
     uint16_t y = today.Year, m = today.Month;
     do {
         if (++m > 12) m = 1, ++y;
-        t.the31st = At(y, m, 31, 8, 0);
+        t.the31st = TicksAt(y, m, 31, 8, 0);
     } while (t.the31st == 0);
     for (y = today.Year + 1; !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0); ++y) {
     }
-    t.leapDay = At(y, 2, 29, 8, 0);
+    t.leapDay = TicksAt(y, 2, 29, 8, 0);
     const uint32_t ahead = (8 - today.DayOfWeek) % 7 == 0 ? 7 : (8 - today.DayOfWeek) % 7;
     t.monday = midnight + ahead * kTicksPerDay + 6 * kTicksPerHour + 45 * kTicksPerMinute;
     return t;

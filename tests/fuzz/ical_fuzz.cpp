@@ -15,6 +15,7 @@
 #include "ical/import_plan.h"
 #include "platform/clock.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/ticks.h"
 
 namespace {
 
@@ -25,27 +26,13 @@ void SetLondon2031() {
     if (done) return;
     done = true;
     // A zone with a summer time, the same on every machine.
-    CalendarTime c;
-    c.Year = 2031;
-    c.Month = 3;
-    c.Day = 30;
-    c.Hour = 1;
-    uint64_t spring = 0, fall = 0;
-    platform::PortableCalendarToTicks(c, spring);
-    c.Month = 10;
-    c.Day = 26;
-    platform::PortableCalendarToTicks(c, fall);
+    const uint64_t spring = TicksAt(2031, 3, 30, 1), fall = TicksAt(2031, 10, 26, 1);
     platform::FakeZone zone;
     zone.offsetAfter = static_cast<int64_t>(kTicksPerHour);
     zone.changeAt = spring;
     zone.changeBackAt = fall;
     platform::SetFakeZone(zone);
-    c.Month = 1;
-    c.Day = 1;
-    c.Hour = 12;
-    uint64_t now = 0;
-    platform::PortableCalendarToTicks(c, now);
-    platform::SetFakeNow(now);
+    platform::SetFakeNow(TicksAt(2031, 1, 1, 12));
 }
 
 void CheckFoldedLine(const uint8_t* data, size_t size) {

@@ -31,6 +31,7 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/support/ticks.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
 #include "ui/toolbar.h"
@@ -42,18 +43,11 @@ constexpr const char* kInputCaption = "VokAlarm";
 
 using guitest::FixedNow;
 
-inline AlarmTime MakeTime(int year, int month, int day, int hour, int minute, int second,
-                          int ms = 0) {
-    CalendarTime c;
-    c.Year = static_cast<uint16_t>(year);
-    c.Month = static_cast<uint16_t>(month);
-    c.Day = static_cast<uint16_t>(day);
-    c.Hour = static_cast<uint16_t>(hour);
-    c.Minute = static_cast<uint16_t>(minute);
-    c.Second = static_cast<uint16_t>(second);
-    c.Milliseconds = static_cast<uint16_t>(ms);
-    AlarmTime t = 0;
-    EXPECT_TRUE(CalendarToTime(c, t));
+inline AlarmTime MakeTime(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
+                          uint16_t second, uint16_t ms = 0) {
+    bool valid = false;
+    const AlarmTime t = TicksAt(year, month, day, hour, minute, second, ms, &valid);
+    EXPECT_TRUE(valid);
     return t;
 }
 

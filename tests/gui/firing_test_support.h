@@ -21,6 +21,7 @@
 #include "platform/timers.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/gui/program_fixture.h"
 #include "tests/gui/program_folder.h"
 #include "tests/support/timer_recorder.h"
 #include "ui/app.h"
@@ -87,17 +88,13 @@ using guitest::FixedNow;
 // A folder of its own under %TEMP% as ProgramFolder, with a fresh database
 // whose blank first alarm is deleted, so that added alarms take slots 1, 2,
 // ... in order.
-class FiringFixture : public testing::Test {
+class FiringFixture : public guitest::ProgramFolderFixture {
 protected:
+    FiringFixture() : ProgramFolderFixture("fire") {}
+
     void SetUp() override {
-        ResetProgramState();
-        SettingsDefaults(Settings);
-        ASSERT_TRUE(guitest::MakeProgramFolder("fire", folder_, sizeof folder_));
-        MainWindow = owner_.Get();
-        platform::SetTimerWindow(MainWindow);
-        UseTimerRecorder();
-        platform::UsePortableFormats(true);
-        platform::SetFakeNow(FixedNow());
+        ProgramFolderFixture::SetUp();
+        if (HasFatalFailure()) return;
         ClearCalls();
         Record().ticks = 0;
         Record().wallpaperAccepted = true;
@@ -110,22 +107,13 @@ protected:
         WaitForWallpaperIdle();
         UseSystemActionCalls();
         ReleaseFiredAlarm();
-        platform::ClearFakeClock();
-        platform::UsePortableFormats(false);
-        platform::ClearTimerHooks();
-        platform::SetTimerWindow(nullptr);
-        MainWindow = nullptr;
-        guitest::RemoveProgramFolder(folder_);
-        ResetProgramState();
+        ProgramFolderFixture::TearDown();
     }
 
     static void WaitForWallpaperIdle() {
         gui::WaitUntil([] { return !WallpaperBusy; });
     }
 
-
-    std::string Folder() const { return folder_; }
-    std::string SettingsPath() const { return std::string(folder_) + kSettingsFileName; }
 
     // A sub-folder of the program folder holding empty files of these names.
     std::string MakeFolder(const char* name, const std::vector<std::string>& files,
@@ -185,9 +173,6 @@ protected:
         LoadWorkingAlarm();
         HoldFiredAlarm(record);
     }
-
-    gui::OwnerWindow owner_;
-    char folder_[MAX_PATH] = {};
 };
 
 // The live records in slot order.

@@ -18,6 +18,7 @@
 #include "platform/timers.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/gui/program_fixture.h"
 #include "tests/support/timer_recorder.h"
 #include "ui/app.h"
 
@@ -28,34 +29,9 @@ namespace listtest {
 using guitest::FixedNow;
 
 
-// A folder of its own under %TEMP% as ProgramFolder, holding a fresh alarm
-// database with no alarm in it (the blank first alarm is deleted, so that
-// the alarms a test adds take slots 1, 2, 3, ... in order).
-class ProgramFixture : public testing::Test {
+class ProgramFixture : public guitest::ProgramFolderFixture {
 protected:
-    void SetUp() override {
-        ResetProgramState();
-        SettingsDefaults(Settings);
-        ASSERT_TRUE(guitest::MakeProgramFolder("list", folder_, sizeof folder_));
-        MainWindow = owner_.Get();
-        platform::SetTimerWindow(MainWindow);
-        UseTimerRecorder();
-        platform::UsePortableFormats(true);
-        platform::SetFakeNow(FixedNow());
-    }
-
-    void TearDown() override {
-        platform::ClearFakeClock();
-        platform::UsePortableFormats(false);
-        platform::ClearTimerHooks();
-        platform::SetTimerWindow(nullptr);
-        MainWindow = nullptr;
-        guitest::RemoveProgramFolder(folder_);
-        ResetProgramState();
-    }
-
-    std::string DatabasePath() const { return std::string(folder_) + kDatabaseFileName; }
-    std::string SettingsPath() const { return std::string(folder_) + kSettingsFileName; }
+    ProgramFixture() : ProgramFolderFixture("list") {}
 
 public:
     // A "Default Sound" alarm, once only.
@@ -76,10 +52,6 @@ public:
         WriteAlarmTime(AlarmTable, record, time);
         return record;
     }
-
-protected:
-    gui::OwnerWindow owner_;
-    char folder_[MAX_PATH] = {};
 };
 
 // Every live alarm, field by field, in slot order: what "the database as it

@@ -13,21 +13,13 @@
 #include "platform/handles.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
+#include "tests/support/ticks.h"
 
 namespace guitest {
 
 // 15 June 2030 (a Saturday), 12:00:00.000 local: far from midnight, so that
 // "later today" stays today.
-inline AlarmTime FixedNow() {
-    CalendarTime calendar;
-    calendar.Year = 2030;
-    calendar.Month = 6;
-    calendar.Day = 15;
-    calendar.Hour = 12;
-    AlarmTime time = 0;
-    CalendarToTime(calendar, time);
-    return time;
-}
+inline AlarmTime FixedNow() { return TicksAt(2030, 6, 15, 12); }
 
 // Makes the folder (its name ends with the separator) and opens the database
 // there as AlarmTable; false when the database cannot be made.

@@ -26,6 +26,7 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/support/ticks.h"
 #include "tests/support/timer_recorder.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
@@ -155,13 +156,9 @@ protected:
     }
 
     static AlarmTime TenOClock() {  // 17 December 2002, 10:00:00 local
-        CalendarTime c;
-        c.Year = 2002;
-        c.Month = 12;
-        c.Day = 17;
-        c.Hour = 10;
-        AlarmTime t = 0;
-        EXPECT_TRUE(CalendarToTime(c, t));
+        bool valid = false;
+        const AlarmTime t = TicksAt(2002, 12, 17, 10, 0, 0, 0, &valid);
+        EXPECT_TRUE(valid);
         return t;
     }
 

@@ -19,61 +19,48 @@ namespace {
 
 using namespace schedtest;
 
-CalendarTime Fields(uint16_t y, uint16_t mo, uint16_t d, uint16_t h = 0, uint16_t mi = 0, uint16_t s = 0,
-                    uint16_t ms = 0) {
-    CalendarTime c;
-    c.Year = y;
-    c.Month = mo;
-    c.Day = d;
-    c.Hour = h;
-    c.Minute = mi;
-    c.Second = s;
-    c.Milliseconds = ms;
-    return c;
-}
-
 struct DateCase {
     CalendarTime fields;
     bool valid;
 };
 
 const DateCase kDates[] = {
-    {Fields(1601, 1, 1), true},
-    {Fields(1601, 1, 1, 0, 0, 0, 1), true},
-    {Fields(1601, 12, 31, 23, 59, 59, 999), true},
-    {Fields(1700, 2, 28, 12), true},
-    {Fields(1900, 2, 28), true},
-    {Fields(1900, 3, 1), true},
-    {Fields(1969, 12, 31, 23, 59, 59, 999), true},
-    {Fields(1970, 1, 1), true},
-    {Fields(2000, 2, 29, 6, 30), true},
-    {Fields(2002, 11, 15, 8), true},
-    {Fields(2004, 2, 29, 23, 59, 59, 999), true},
-    {Fields(2024, 3, 31, 1, 30), true},
-    {Fields(2038, 1, 19, 3, 14, 7), true},
-    {Fields(2038, 1, 19, 3, 14, 8), true},
-    {Fields(2100, 2, 28, 23, 59, 59, 999), true},
-    {Fields(2100, 3, 1), true},
-    {Fields(2400, 2, 29), true},
-    {Fields(2962, 1, 8, 16, 35, 30, 500), true},
-    {Fields(9999, 12, 31, 23, 59, 59, 999), true},
-    {Fields(30827, 12, 31, 23, 59, 59, 999), true},
+    {CalendarAt(1601, 1, 1), true},
+    {CalendarAt(1601, 1, 1, 0, 0, 0, 1), true},
+    {CalendarAt(1601, 12, 31, 23, 59, 59, 999), true},
+    {CalendarAt(1700, 2, 28, 12), true},
+    {CalendarAt(1900, 2, 28), true},
+    {CalendarAt(1900, 3, 1), true},
+    {CalendarAt(1969, 12, 31, 23, 59, 59, 999), true},
+    {CalendarAt(1970, 1, 1), true},
+    {CalendarAt(2000, 2, 29, 6, 30), true},
+    {CalendarAt(2002, 11, 15, 8), true},
+    {CalendarAt(2004, 2, 29, 23, 59, 59, 999), true},
+    {CalendarAt(2024, 3, 31, 1, 30), true},
+    {CalendarAt(2038, 1, 19, 3, 14, 7), true},
+    {CalendarAt(2038, 1, 19, 3, 14, 8), true},
+    {CalendarAt(2100, 2, 28, 23, 59, 59, 999), true},
+    {CalendarAt(2100, 3, 1), true},
+    {CalendarAt(2400, 2, 29), true},
+    {CalendarAt(2962, 1, 8, 16, 35, 30, 500), true},
+    {CalendarAt(9999, 12, 31, 23, 59, 59, 999), true},
+    {CalendarAt(30827, 12, 31, 23, 59, 59, 999), true},
     // Fields that name no real date or time.
-    {Fields(1600, 12, 31, 23, 59, 59, 999), false},
-    {Fields(1900, 2, 29), false},
-    {Fields(2003, 2, 29), false},
-    {Fields(2100, 2, 29), false},
-    {Fields(2024, 4, 31), false},
-    {Fields(2024, 6, 31), false},
-    {Fields(2024, 0, 10), false},
-    {Fields(2024, 13, 1), false},
-    {Fields(2024, 1, 0), false},
-    {Fields(2024, 1, 32), false},
-    {Fields(2024, 1, 1, 24), false},
-    {Fields(2024, 1, 1, 0, 60), false},
-    {Fields(2024, 1, 1, 0, 0, 60), false},
-    {Fields(2024, 1, 1, 0, 0, 0, 1000), false},
-    {Fields(0, 1, 1), false},
+    {CalendarAt(1600, 12, 31, 23, 59, 59, 999), false},
+    {CalendarAt(1900, 2, 29), false},
+    {CalendarAt(2003, 2, 29), false},
+    {CalendarAt(2100, 2, 29), false},
+    {CalendarAt(2024, 4, 31), false},
+    {CalendarAt(2024, 6, 31), false},
+    {CalendarAt(2024, 0, 10), false},
+    {CalendarAt(2024, 13, 1), false},
+    {CalendarAt(2024, 1, 0), false},
+    {CalendarAt(2024, 1, 32), false},
+    {CalendarAt(2024, 1, 1, 24), false},
+    {CalendarAt(2024, 1, 1, 0, 60), false},
+    {CalendarAt(2024, 1, 1, 0, 0, 60), false},
+    {CalendarAt(2024, 1, 1, 0, 0, 0, 1000), false},
+    {CalendarAt(0, 1, 1), false},
 };
 
 std::string Name(const CalendarTime& c) {
@@ -126,9 +113,9 @@ TEST(CalendarConversion, DayOfWeekIsComputedAndIgnoredOnTheWayIn) {
         CalendarTime fields;
         uint16_t dayOfWeek;
     } cases[] = {
-        {Fields(1601, 1, 1), 1},    {Fields(1970, 1, 1), 4},   {Fields(2000, 1, 1), 6},
-        {Fields(2002, 12, 17), 2},  {Fields(2024, 3, 31), 0},  {Fields(2100, 3, 1), 1},
-        {Fields(30827, 12, 31), 5},
+        {CalendarAt(1601, 1, 1), 1},    {CalendarAt(1970, 1, 1), 4},   {CalendarAt(2000, 1, 1), 6},
+        {CalendarAt(2002, 12, 17), 2},  {CalendarAt(2024, 3, 31), 0},  {CalendarAt(2100, 3, 1), 1},
+        {CalendarAt(30827, 12, 31), 5},
     };
     for (const Case& c : cases) {
         uint64_t ticks = 0;
@@ -179,11 +166,11 @@ TEST(CalendarConversion, SweepOfTheCalendarRoundTripsAgainstTheSystem) {
 TEST(CalendarConversion, TheNamedLimitsAreTheirDates) {
     CalendarTime c;
     ASSERT_TRUE(TimeToCalendar(kSearchLimit, c));
-    CalendarTime limit = Fields(2962, 1, 8, 16, 35, 30, 503);  // the "16:35:30.5" of the running minimum
+    CalendarTime limit = CalendarAt(2962, 1, 8, 16, 35, 30, 503);  // the "16:35:30.5" of the running minimum
     limit.DayOfWeek = c.DayOfWeek;
     ExpectSameFields(limit, c, "search limit");
     ASSERT_TRUE(TimeToCalendar(kNeverTime, c));
-    CalendarTime last = Fields(30827, 12, 31, 23, 59, 59, 999);
+    CalendarTime last = CalendarAt(30827, 12, 31, 23, 59, 59, 999);
     last.DayOfWeek = c.DayOfWeek;
     ExpectSameFields(last, c, "never");
 }
@@ -401,7 +388,7 @@ TEST(ClockSeam, RealNowIsTodayAndFollowsUniversalTime) {
 }
 
 TEST(ClockSeam, PortableFormats) {
-    const CalendarTime c = Fields(2002, 12, 17, 10, 45, 0, 999);
+    const CalendarTime c = CalendarAt(2002, 12, 17, 10, 45, 0, 999);
     char time[16], date[16];
     platform::PortableTimeText(c, time, sizeof time);
     platform::PortableDateText(c, date, sizeof date);
@@ -422,7 +409,7 @@ TEST(ClockSeam, PortableFormats) {
 // from exactly them.
 TEST(ClockSeam, AlarmTimeTextUsesTheUsersFormats) {
     platform::ClearFakeClock();
-    const CalendarTime c = Fields(2002, 12, 17, 10, 45, 0);
+    const CalendarTime c = CalendarAt(2002, 12, 17, 10, 45, 0);
     char time[250], date[250], text[600];
     platform::FormatTimeText(c, time, sizeof time);
     platform::FormatDateText(c, date, sizeof date);

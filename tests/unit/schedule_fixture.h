@@ -20,22 +20,16 @@
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
+#include "tests/support/ticks.h"
 #include "tests/support/timer_recorder.h"
 
 namespace schedtest {
 
 inline AlarmTime At(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
                     uint16_t second = 0, uint16_t ms = 0) {
-    CalendarTime c;
-    c.Year = year;
-    c.Month = month;
-    c.Day = day;
-    c.Hour = hour;
-    c.Minute = minute;
-    c.Second = second;
-    c.Milliseconds = ms;
-    AlarmTime t = 0;
-    EXPECT_TRUE(platform::PortableCalendarToTicks(c, t)) << year << "-" << month << "-" << day;
+    bool valid = false;
+    const AlarmTime t = TicksAt(year, month, day, hour, minute, second, ms, &valid);
+    EXPECT_TRUE(valid) << year << "-" << month << "-" << day;
     return t;
 }
 

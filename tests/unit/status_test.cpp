@@ -52,13 +52,9 @@ TEST(DurationText, CutToTheBufferNeverOverrun) {
 
 // 17 December 2002, 10:00:00 local.
 AlarmTime TenOClock() {
-    CalendarTime c;
-    c.Year = 2002;
-    c.Month = 12;
-    c.Day = 17;
-    c.Hour = 10;
-    AlarmTime t = 0;
-    EXPECT_TRUE(CalendarToTime(c, t));
+    bool valid = false;
+    const AlarmTime t = TicksAt(2002, 12, 17, 10, 0, 0, 0, &valid);
+    EXPECT_TRUE(valid);
     return t;
 }
 
