@@ -52,6 +52,5 @@ void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& al
     table.WriteNumber(record, Field::RepeatSound, w.RepeatSound);
     table.WriteNumber(record, Field::RepeatUnit, w.RepeatUnit);
     table.WriteNumber(record, Field::CutOffWarn, w.CutOffWarn);
-    for (size_t i = 0; i < kReservedFieldCount; ++i) table.WriteNumber(record, kReservedFields[i], w.Reserved[i]);
     if (own) table.CommitRecord(record);
 }

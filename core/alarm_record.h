@@ -10,8 +10,9 @@
 
 constexpr size_t kAlarmTextSize = 300;
 constexpr size_t kAlarmParametersSize = 64;
-// Fields 3, 4, 21, 24 and 25: no control shows them, but a record keeps
-// whatever they hold through every load and save.
+// Fields 3, 4, 21, 24 and 25, kept for new alarm data (store/alarm_table.h):
+// read with the rest, never written by number, so that whatever a later
+// version keeps there survives every save of this one.
 constexpr size_t kReservedFieldCount = 5;
 
 struct WorkingAlarmRecord {
@@ -33,14 +34,15 @@ struct WorkingAlarmRecord {
     bool Subtle = false;
     bool MathsTest = false;
     uint32_t Days[7] = {};  // Sun .. Sat
-    uint32_t Reserved[kReservedFieldCount] = {};
+    uint32_t Reserved[kReservedFieldCount] = {};  // as read; WriteAlarm leaves them
 };
 
 // Every field of `record` into `alarm`, with Calendar, CutOffInUse, Casual,
 // Subtle and MathsTest worked out from them.
 void ReadAlarm(RecordFile& table, uint32_t record, WorkingAlarmRecord& alarm);
-// Every field of `alarm` into `record` (Flags as it is; the unpacked flags,
-// Calendar and CutOffInUse are not stored), as one change: begun and
-// committed here unless the record already holds changes or a batch is open,
-// which then take these with them.
+// Every field of `alarm` into `record` but the Reserved ones, which keep what
+// the record holds (Flags as it is; the unpacked flags, Calendar and
+// CutOffInUse are not stored), as one change: begun and committed here
+// unless the record already holds changes or a batch is open, which then
+// take these with them.
 void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& alarm);

@@ -167,8 +167,7 @@ void SaveAlarm() {
     if (!Editor.dialog) return;
     EditorMode = Existing;
     const uint32_t record = CurrentRecord;
-    // What no control shows (the Reserved fields, a time the pickers cannot
-    // give) is saved as the record holds it.
+    // A time the pickers cannot give is saved as the record holds it.
     WorkingAlarmRecord saved;
     ReadAlarm(AlarmTable, record, saved);
     // The working copy holds what each list was loaded with (or what the

@@ -150,15 +150,12 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
 void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms) {
     alarms.clear();
     uint32_t ordinal = 0;
-    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
+    for (uint32_t r : LiveRecords(AlarmTable)) {
         ++ordinal;
         if (IsEnabled(r)) {
             const AlarmTime time = ReadAlarmTime(AlarmTable, r);
             if (time > after && time < kSearchLimit) alarms.push_back({time, r, ordinal});
         }
-        const uint32_t next = AlarmTable.NextLive(r);
-        if (next <= r) break;  // the last live record gives itself back
-        r = next;
     }
     auto firing = [](const ComingAlarm& a, const ComingAlarm& b) {
         return a.time != b.time ? a.time < b.time : a.record < b.record;

@@ -58,7 +58,7 @@ public:
 // was" means to the user.
 inline std::vector<std::string> LiveAlarms() {
     std::vector<std::string> alarms;
-    for (uint32_t record = AlarmTable.FirstLive(); record;) {
+    for (uint32_t record : LiveRecords(AlarmTable)) {
         std::string line;
         for (uint32_t field = 1; field <= kAlarmFieldCount; ++field) {
             if (AlarmFieldType(field) < 10)
@@ -68,9 +68,6 @@ inline std::vector<std::string> LiveAlarms() {
             line += '|';
         }
         alarms.push_back(line);
-        uint32_t next = AlarmTable.NextLive(record);
-        if (next == record) break;
-        record = next;
     }
     return alarms;
 }

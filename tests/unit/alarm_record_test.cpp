@@ -1,5 +1,6 @@
 // ReadAlarm and WriteAlarm: every field of a record, each in its own field,
-// written as one change; and the Reserved fields kept by the engine's moves.
+// written as one change; the Reserved fields read, never written, and kept
+// by the engine's moves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +25,8 @@ protected:
     RecordFile t;
 };
 
-// Distinct values in every field, texts as long as their fields hold.
+// Distinct values in every field, texts as long as their fields hold; the
+// Reserved members other than the record's, which WriteAlarm must not store.
 WorkingAlarmRecord Busy() {
     WorkingAlarmRecord w;
     w.Time = 0x01DA00000000BEEFull;
@@ -40,11 +42,12 @@ WorkingAlarmRecord Busy() {
     std::string(kAlarmParametersSize, 'p').copy(w.Parameters, kAlarmParametersSize);
     w.Flags = 6;
     for (uint32_t d = 0; d < 7; ++d) w.Days[d] = d % 2;
-    for (size_t i = 0; i < kReservedFieldCount; ++i) w.Reserved[i] = reserved::MarkOf(reserved::kFields[i]);
+    for (size_t i = 0; i < kReservedFieldCount; ++i) w.Reserved[i] = 1;
     return w;
 }
 
 TEST_F(AlarmRecordTest, EveryFieldGoesToItsOwnFieldAndComesBack) {
+    reserved::Mark(t, 1);
     const WorkingAlarmRecord w = Busy();
     WriteAlarm(t, 1, w);
     EXPECT_FALSE(t.IsPending(1));
@@ -77,7 +80,8 @@ TEST_F(AlarmRecordTest, EveryFieldGoesToItsOwnFieldAndComesBack) {
     EXPECT_STREQ(w.FilePath, back.FilePath);
     EXPECT_STREQ(w.Parameters, back.Parameters);
     for (uint32_t d = 0; d < 7; ++d) EXPECT_EQ(w.Days[d], back.Days[d]);
-    for (size_t i = 0; i < kReservedFieldCount; ++i) EXPECT_EQ(w.Reserved[i], back.Reserved[i]);
+    for (size_t i = 0; i < kReservedFieldCount; ++i)
+        EXPECT_EQ(reserved::MarkOf(reserved::kFields[i]), back.Reserved[i]) << "field " << reserved::kFields[i];
 
     // A record written back as it was read is the same record, byte for byte.
     const Bytes before = ReadBytes(file.path);
@@ -88,6 +92,7 @@ TEST_F(AlarmRecordTest, EveryFieldGoesToItsOwnFieldAndComesBack) {
 // A record the caller holds, or a batch, takes the whole alarm with it and
 // writes it at its own commit.
 TEST_F(AlarmRecordTest, AHeldRecordOrABatchWritesTheAlarmAtItsEnd) {
+    reserved::Mark(t, 1);
     for (bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch" : "held record");
         WorkingAlarmRecord w = Busy();
