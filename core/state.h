@@ -37,7 +37,8 @@ enum AppMessages : uint32_t {
     MsgListClosed = 1033,    // list window closed: recompute (main window)
     MsgSearchNext = 1033,    // search box "Next" (to the editor)
     MsgSearchPrevious = 1040, // search box "Previous" (to the editor)
-    MsgImportFile = 1041     // a calendar file handed over by a second start (main window)
+    MsgImportFile = 1041,    // a calendar file handed over by a second start (main window)
+    MsgToolKey = 1042        // a toolbar command's key typed in the rows (list window)
 };
 
 constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator

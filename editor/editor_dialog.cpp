@@ -90,6 +90,19 @@ void OnSize() {
     SendMessageA(Editor.status, WM_SIZE, 0, 0);
 }
 
+// The dialog's own loop is DialogBox's; its message filter is the one
+// place where a key reaches us before the dialog manager turns Enter and
+// the arrows into its own moves. While a box of the editor's is open the
+// editor is disabled and the box has the keys.
+LRESULT CALLBACK EditorKeys(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message && message->message == WM_KEYDOWN && Editor.dialog &&
+        IsWindowEnabled(Editor.dialog) &&
+        PressToolbarKey(Editor.toolbar, message->hwnd, static_cast<UINT>(message->wParam)))
+        return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // An instant alarm can be saved, cancelled, switched, tested and helped, a
 // template also deleted; neither can be left for another alarm.
 void DisableForInstantOrTemplate() {
@@ -111,6 +124,7 @@ BOOL OnInitDialog(HWND dialog) {
 
     Editor.toolbar = CreateAlarmToolbar(dialog, kEditorButtons,
                                         static_cast<int>(sizeof kEditorButtons / sizeof kEditorButtons[0]));
+    Editor.keys.Reset(SetWindowsHookExA(WH_MSGFILTER, EditorKeys, nullptr, GetCurrentThreadId()));
     RegisterFixedTips(dialog);
     CreateStatusBar(dialog);
     DragAcceptFiles(dialog, TRUE);

@@ -18,6 +18,7 @@ struct EditorWindows {
     HWND tips = nullptr;  // the tooltip window of the dialog's controls
     UINT dpi = kBaseDpi;  // what the status parts and toolbar images are for
     UniqueGdiObject statusFont;  // the status bar's, after a DPI change
+    UniqueHook keys;  // the toolbar's keys, seen before the dialog manager sees them
 };
 extern EditorWindows Editor;
 

@@ -14,6 +14,7 @@
 #include "ui/add_alarm.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
+#include "ui/toolbar.h"
 
 namespace {
 
@@ -114,7 +115,13 @@ void OnListCommand(HWND window, uint32_t command) {
 }
 
 void OnListKey(HWND window, WORD key) {
+    // Posted, as Escape is below: the command may close the window.
+    if (uint32_t command = ToolCommandForKey(ListControls.list, key)) {
+        PostMessageA(window, MsgToolKey, command, 0);
+        return;
+    }
     switch (key) {
+    case VK_TAB: SetFocus(GetNextDlgTabItem(window, ListControls.list, GetKeyState(VK_SHIFT) < 0)); break;
     case VK_RETURN: OpenFocusedAlarm(window); break;
     case VK_DELETE: OnDeleteAlarm(window); break;
     case VK_INSERT: OnAddAlarm(window); break;

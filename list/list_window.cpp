@@ -70,31 +70,13 @@ LRESULT OnCreate(HWND window) {
     return 0;
 }
 
-// The toolbar asks its parent for every tip; the text depends on AlarmsOn
-// for button 3, so it is looked up each time.
-LRESULT OnToolTipText(NMHDR* header) {
-    const char* text = ToolbarTipText(static_cast<uint32_t>(header->idFrom));
-    if (!text) return 0;
-    if (header->code == TTN_GETDISPINFOA) {
-        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
-        info->hinst = nullptr;
-        info->lpszText = const_cast<char*>(text);
-    } else {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-        info->hinst = nullptr;
-        MultiByteToWideChar(CP_ACP, 0, text, -1, info->szText,
-                            sizeof info->szText / sizeof info->szText[0]);
-        info->szText[sizeof info->szText / sizeof info->szText[0] - 1] = 0;
-        info->lpszText = info->szText;
-    }
-    return 0;
-}
-
 LRESULT OnNotify(HWND window, NMHDR* header) {
     switch (header->code) {
+    // The text of button 3 follows AlarmsOn, so it is asked for each time.
     case TTN_GETDISPINFOA:
     case TTN_GETDISPINFOW:
-        return OnToolTipText(header);
+        AnswerToolbarTip(reinterpret_cast<LPARAM>(header));
+        return 0;
     case NM_DBLCLK:
         if (header->hwndFrom == ListControls.list) OpenFocusedAlarm(window);
         return 0;
@@ -140,6 +122,9 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_TIMER:
         if (wParam == IDT_LW_CLOCK) RefreshListStatus();
+        return 0;
+    case MsgToolKey:
+        PressToolButton(ListControls.toolbar, static_cast<uint32_t>(wParam));
         return 0;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));

@@ -79,6 +79,11 @@ struct ItemListTraits {  // an item list the shell hands back, freed by its allo
     static Type Invalid() { return nullptr; }
     static void Close(Type list) { CoTaskMemFree(list); }
 };
+struct HookTraits {
+    using Type = HHOOK;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { UnhookWindowsHookEx(h); }
+};
 
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
@@ -89,3 +94,4 @@ using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueDrop = UniqueHandle<DropTraits>;
 using UniqueItemList = UniqueHandle<ItemListTraits>;
+using UniqueHook = UniqueHandle<HookTraits>;

@@ -76,13 +76,15 @@ TBBUTTON MakeButton(const ToolButton& b) {
 
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count) {
     HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
-                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP,
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBSTYLE_FLAT |
+                                       TBSTYLE_TOOLTIPS | CCS_TOP,
                                    0, 0, 0, 0, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAlarmToolbarId)),
                                    AppInstance, nullptr);
     if (!toolbar) return nullptr;
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetWindowSubclass(toolbar, ToolbarOwnsImages, 0, 0);
+    TakeToolbarKeys(toolbar);
     SetToolbarDpi(toolbar, DpiOf(parent));
     for (int i = 0; i < count; ++i) {
         TBBUTTON button = MakeButton(buttons[i]);
@@ -137,23 +139,26 @@ const char* ToolbarTipText(uint32_t command) {
 
 bool AnswerToolbarTip(LPARAM notification) {
     auto* header = reinterpret_cast<NMHDR*>(notification);
+    // The toolbar copies the text before it asks again.
+    static char tip[80];
+    const uint32_t command = static_cast<uint32_t>(header->idFrom);
     if (header->code == TTN_GETDISPINFOA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(notification);
-        const char* text = ToolbarTipText(static_cast<uint32_t>(header->idFrom));
+        ToolbarTipWithKey(command, tip, sizeof tip);
         info->hinst = nullptr;
         info->szText[0] = 0;
-        info->lpszText = text ? const_cast<char*>(text) : info->szText;
+        info->lpszText = tip[0] ? tip : info->szText;
         return true;
     }
     if (header->code == TTN_GETDISPINFOW) {
         // A toolbar that talks Unicode to its parent still gets our texts.
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(notification);
-        const char* text = ToolbarTipText(static_cast<uint32_t>(header->idFrom));
+        ToolbarTipWithKey(command, tip, sizeof tip);
         info->hinst = nullptr;
         info->szText[0] = 0;
-        if (text)
-            MultiByteToWideChar(CP_ACP, 0, text, -1, info->szText,
-                                static_cast<int>(sizeof info->szText / sizeof info->szText[0]));
+        MultiByteToWideChar(CP_ACP, 0, tip, -1, info->szText,
+                            static_cast<int>(sizeof info->szText / sizeof info->szText[0]));
+        info->szText[sizeof info->szText / sizeof info->szText[0] - 1] = 0;
         info->lpszText = info->szText;
         return true;
     }

@@ -13,8 +13,11 @@ struct ToolButton {
 // The toolbar's own control id in its parent.
 constexpr int kAlarmToolbarId = 59;
 
-// Its images at the parent's DPI.
+// Its images at the parent's DPI. A tab stop: arrows move between its
+// buttons, Space or Enter presses the one with the focus.
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count);
+// The keyboard handling of a tab stop, for CreateAlarmToolbar.
+void TakeToolbarKeys(HWND toolbar);
 // Images and buttons for another DPI (the parent's WM_DPICHANGED).
 void SetToolbarDpi(HWND toolbar, UINT dpi);
 // The side of its images in pixels: 16, 24 or 32.
@@ -22,6 +25,30 @@ int ToolbarImageSize(HWND toolbar);
 // The tooltip text of a toolbar command, for both toolbars; nullptr for none.
 const char* ToolbarTipText(uint32_t command);
 
+// The key of each toolbar command, in both windows. A key of 0 is the
+// window's own (Escape in a dialog), named in the tip but not pressed here.
+struct ToolKey {
+    uint32_t command;
+    UINT key;
+    bool ctrl;
+    const char* name;  // as the tip shows it: "Ctrl+Page Down"
+};
+const ToolKey* ToolKeyOf(uint32_t command);  // nullptr for none
+// The tip as the toolbar shows it: the text, then its key in brackets
+// ("Next Alarm (Ctrl+Page Down)"). Empty for a command without a text.
+void ToolbarTipWithKey(uint32_t command, char* out, uint32_t size);
+
+// Presses a button as a click does: a check button changes its state, then
+// the parent hears the command. Nothing for a disabled or missing button.
+bool PressToolButton(HWND toolbar, uint32_t command);
+// The command of a key pressed now (with the Ctrl key as it is) at target;
+// 0 when it is none of the table's, or a key the edit control target uses
+// itself (Ctrl+Delete in an edit deletes to the end of the line).
+uint32_t ToolCommandForKey(HWND target, UINT key);
+// A key typed at target, anywhere in the toolbar's parent: when it is a
+// command's, presses its button and returns true.
+bool PressToolbarKey(HWND toolbar, HWND target, UINT key);
+
 // Answers a toolbar's tooltip text request (TTN_GETDISPINFOA or W, from
-// WM_NOTIFY) with ToolbarTipText; false for any other notification.
+// WM_NOTIFY) with ToolbarTipWithKey; false for any other notification.
 bool AnswerToolbarTip(LPARAM notification);

@@ -251,12 +251,12 @@ TEST_F(EditorDialogTest, ToolbarTipTextsForBothToolbars) {
     a.hdr.code = TTN_GETDISPINFOA;
     a.hdr.idFrom = 9;
     EXPECT_TRUE(AnswerToolbarTip(reinterpret_cast<LPARAM>(&a)));
-    EXPECT_STREQ("Next Alarm", a.lpszText);
+    EXPECT_STREQ("Next Alarm (Ctrl+Page Down)", a.lpszText);
     NMTTDISPINFOW w = {};
     w.hdr.code = TTN_GETDISPINFOW;
     w.hdr.idFrom = 12;
     EXPECT_TRUE(AnswerToolbarTip(reinterpret_cast<LPARAM>(&w)));
-    EXPECT_STREQ(L"Help!", w.lpszText);
+    EXPECT_STREQ(L"Help! (F1)", w.lpszText);
     NMHDR other = {};
     other.code = NM_CLICK;
     EXPECT_FALSE(AnswerToolbarTip(reinterpret_cast<LPARAM>(&other)));

@@ -425,6 +425,27 @@ void PressKey(HWND window, UINT virtualKey) {
     SettleIfUi();
 }
 
+namespace {
+void HoldModifiers(UINT modifiers) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE ctrl = (modifiers & Ctrl) ? 0x80 : 0;
+    const BYTE shift = (modifiers & Shift) ? 0x80 : 0;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl;
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift;
+    SetKeyboardState(keys);
+}
+}  // namespace
+
+void PressKey(HWND window, UINT virtualKey, UINT modifiers) {
+    // Posted like the key, so that the state changes just before it and
+    // just after it in the UI thread's queue.
+    Post([modifiers] { HoldModifiers(modifiers); });
+    PressKey(window, virtualKey);
+    Post([] { HoldModifiers(NoModifier); });
+    SettleIfUi();
+}
+
 void PressAlt(HWND window, char letter) {
     HWND target = FocusOf(window);
     if (!target || (target != window && !IsChild(window, target))) target = window;

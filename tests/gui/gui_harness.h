@@ -114,6 +114,10 @@ void Command(HWND dialog, int id, WORD notification = BN_CLICKED);
 // default button, Tab moves on.
 void PressKey(HWND window, UINT virtualKey);
 inline void PressEscape(HWND window) { PressKey(window, VK_ESCAPE); }
+// The same with modifier keys held: the UI thread's key state has them down
+// while the key is handled, and up again after it.
+enum Modifier : UINT { NoModifier = 0, Ctrl = 1, Shift = 2 };
+void PressKey(HWND window, UINT virtualKey, UINT modifiers);
 // Alt and a letter, as the dialog manager sees it typed (WM_SYSCHAR at the
 // control that has the focus): the control that letter is the mnemonic of.
 void PressAlt(HWND window, char letter);

@@ -154,6 +154,99 @@ TEST_F(ListKeysTest, F1OpensTheHelpAndEscapeCloses) {
     EXPECT_FALSE(ListOpen);
 }
 
+// The toolbar's keys, at the rows: each does what its button does. Ctrl+E
+// switches all alarms; the editor's keys for buttons the list has not
+// (Ctrl+Page Up) do nothing here.
+TEST_F(ListKeysTest, EachToolbarKeyDoesItsCommand) {
+    AddAlarm(FixedNow() + kMinute, "first");
+    AddAlarm(FixedNow() + 2 * kMinute, "second");
+    Open();
+    Press(VK_DOWN);
+    ASSERT_EQ(0, FocusedRow());
+    uint32_t mode = 0;
+    auto closeEditor = [&mode](gui::ModalDriver& d) {
+        HWND editor = d.WaitFor("Alarm Details");
+        gui::OnUi([&] { mode = EditorMode; });
+        gui::PressEscape(editor);
+        d.WaitGone(editor);
+    };
+    auto cancelBox = [](const char* caption) {
+        return [caption](gui::ModalDriver& d) {
+            HWND box = d.WaitFor(caption);
+            gui::PressEscape(box);
+            d.WaitGone(box);
+        };
+    };
+    struct Case {
+        const char* name;
+        UINT key;
+        UINT modifiers;
+        gui::ModalDriver::Script script;  // what opens, or null for nothing
+        uint32_t editorMode;              // EditorMode in the editor, when one opens
+    };
+    const Case cases[] = {
+        {"Ctrl+N adds", 'N', gui::Ctrl, closeEditor, NewDefaults},
+        {"Ctrl+D copies", 'D', gui::Ctrl, closeEditor, NewCopy},
+        {"Ctrl+Delete asks", VK_DELETE, gui::Ctrl, cancelBox("VokAlarm 1.22"), 0},
+        {"Ctrl+G asks for a number", 'G', gui::Ctrl, cancelBox("VokAlarm"), 0},
+        {"Ctrl+F asks what to search for", 'F', gui::Ctrl, cancelBox("VokAlarm"), 0},
+        {"Ctrl+T tests", 'T', gui::Ctrl, nullptr, 0},
+        {"Ctrl+Page Up is not the list's", VK_PRIOR, gui::Ctrl, nullptr, 0},
+    };
+    const std::vector<std::string> before = listtest::LiveAlarms();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mode = 0;
+        if (c.script) {
+            gui::ModalDriver driver(c.script);
+            gui::PressKey(window_, c.key, c.modifiers);
+            ASSERT_TRUE(driver.Finish());
+            if (c.editorMode) EXPECT_EQ(c.editorMode, mode);
+        } else {
+            gui::PressKey(window_, c.key, c.modifiers);
+            gui::Pump(kQuietMs);
+            for (const char* caption : {"Alarm Details", "VokAlarm 1.22", "VokAlarm"})
+                EXPECT_EQ(nullptr, gui::FindTopWindow(caption, "#32770")) << caption;
+        }
+        EXPECT_EQ(before, listtest::LiveAlarms());
+        EXPECT_TRUE(IsWindow(window_));
+    }
+
+    ASSERT_EQ(1u, Settings.AlarmsOn);
+    Press(VK_TAB);
+    EXPECT_EQ(toolbar_, GetFocus()) << "Tab from the rows reaches the toolbar";
+    gui::PressKey(window_, 'E', gui::Ctrl);
+    gui::Pump(50);
+    EXPECT_EQ(0u, Settings.AlarmsOn) << "the key works at the toolbar too";
+    EXPECT_FALSE(SendMessageA(toolbar_, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0));
+    EXPECT_EQ("Alarms Disabled", listtest::StatusPart(status_, 2));
+    Press(VK_TAB);
+    EXPECT_EQ(list_, GetFocus()) << "and Tab goes back to the rows";
+    gui::PressKey(window_, 'E', gui::Ctrl);
+    gui::Pump(50);
+    EXPECT_EQ(1u, Settings.AlarmsOn);
+
+    gui::PressKey(window_, 'S', gui::Ctrl);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Ctrl+S closes";
+    EXPECT_FALSE(ListOpen);
+}
+
+// At the toolbar the arrows move between its buttons and Space presses one.
+TEST_F(ListKeysTest, TheToolbarWorksFromTheKeyboard) {
+    Open();
+    ASSERT_EQ(1u, Settings.AlarmsOn);
+    Press(VK_TAB);
+    ASSERT_EQ(toolbar_, GetFocus());
+    EXPECT_EQ(0, SendMessageA(toolbar_, TB_GETHOTITEM, 0, 0)) << "on Save and Close";
+    Press(VK_RIGHT);
+    EXPECT_EQ(1, SendMessageA(toolbar_, TB_GETHOTITEM, 0, 0));
+    Press(VK_SPACE);
+    EXPECT_EQ(0u, Settings.AlarmsOn);
+    Press(VK_LEFT);
+    Press(VK_RETURN);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Enter on Save and Close";
+}
+
 // Moved to a screen of 150 % and back: the window takes the size the system
 // offers, the columns, fonts and toolbar images grow with it, and every
 // child stays in its place.

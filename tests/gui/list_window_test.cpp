@@ -68,9 +68,11 @@ TEST_F(ListWindowTest, OpensCentredWithItsBarsAndColumns) {
     }
     EXPECT_TRUE(SendMessageA(toolbar_, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0));
     const std::pair<int, const char*> tips[] = {
-        {1, "Save and Close"},   {3, "Disable All Alarms"}, {4, "Add New Alarm"},
-        {5, "Copy This Alarm"},  {6, "Delete This Alarm"},  {7, "Test This Alarm"},
-        {10, "Goto Alarm"},      {11, "Search for Alarm"},  {12, "Help!"}};
+        {1, "Save and Close (Ctrl+S)"},    {3, "Disable All Alarms (Ctrl+E)"},
+        {4, "Add New Alarm (Ctrl+N)"},     {5, "Copy This Alarm (Ctrl+D)"},
+        {6, "Delete This Alarm (Ctrl+Delete)"}, {7, "Test This Alarm (Ctrl+T)"},
+        {10, "Goto Alarm (Ctrl+G)"},       {11, "Search for Alarm (Ctrl+F)"},
+        {12, "Help! (F1)"}};
     for (const auto& tip : tips)
         EXPECT_EQ(tip.second, listtest::ToolTipFromParent(window_, toolbar_, tip.first));
 
@@ -335,11 +337,11 @@ TEST_F(ListWindowTest, ButtonThreeSwitchesAllAlarmsAndTheThirdPart) {
     ASSERT_TRUE(gui::WaitUntil([] { return Settings.AlarmsOn == 0; }));
     EXPECT_EQ("Alarms Disabled", listtest::StatusPart(status_, 2));
     EXPECT_FALSE(SendMessageA(toolbar_, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0));
-    EXPECT_EQ("Enable Alarms", listtest::ToolTipFromParent(window_, toolbar_, IDT_ON_OFF));
+    EXPECT_EQ("Enable Alarms (Ctrl+E)", listtest::ToolTipFromParent(window_, toolbar_, IDT_ON_OFF));
     listtest::ClickToolbarButton(toolbar_, IDT_ON_OFF);
     ASSERT_TRUE(gui::WaitUntil([] { return Settings.AlarmsOn == 1; }));
     EXPECT_EQ("Alarms Enabled", listtest::StatusPart(status_, 2));
-    EXPECT_EQ("Disable All Alarms", listtest::ToolTipFromParent(window_, toolbar_, IDT_ON_OFF));
+    EXPECT_EQ("Disable All Alarms (Ctrl+E)", listtest::ToolTipFromParent(window_, toolbar_, IDT_ON_OFF));
 }
 
 TEST_F(ListWindowTest, OpensUncheckedWhenAlarmsAreOff) {
