@@ -96,6 +96,20 @@ int PostponeChoice(HWND dialog) {
     return index == CB_ERR ? kPostponeNo : int(index);
 }
 
+// Once a postpone time is chosen, Enter does what the user chose: OK
+// becomes the default button, and "Snooze...." again when "No" is chosen.
+// While the choice's list is open its selection changes before its text.
+void OnPostponeChanged(HWND dialog, WORD notification) {
+    int choice = PostponeChoice(dialog);
+    if (notification == CBN_SELCHANGE) {
+        LRESULT index = SendDlgItemMessageA(dialog, IDC_AN_POSTPONE, CB_GETCURSEL, 0, 0);
+        choice = index == CB_ERR ? kPostponeNo : int(index);
+    } else if (notification != CBN_EDITCHANGE) {
+        return;
+    }
+    SendMessageA(dialog, DM_SETDEFID, choice == kPostponeNo ? IDC_AN_SNOOZE : IDOK, 0);
+}
+
 // "Un-Schedule" switches the fired alarm off; a snooze copy made just
 // before stays on.
 void ApplyAfterChoice(HWND dialog) {
@@ -159,6 +173,7 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         switch (LOWORD(wParam)) {
         case IDOK: OnOk(dialog); return TRUE;
         case IDC_AN_SNOOZE: OnSnoozeOrAbort(dialog); return TRUE;
+        case IDC_AN_POSTPONE: OnPostponeChanged(dialog, HIWORD(wParam)); return TRUE;
         case IDCANCEL: return TRUE;  // Escape and the close command: the notice stays
         }
         return FALSE;

@@ -2,6 +2,7 @@
 // countdown, abort, cut-off, OK and "Snooze....", and the snooze copies.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,50 @@ TEST_F(NoticeTest, EnterPressesSnooze) {
     uint32_t record = AddAlarm({0, "Enter", 0, 0, 0, "C:\\w.wav"});
     RunNotice(record, [&](gui::ModalDriver&, HWND notice) { gui::PressEnter(notice); });
     EXPECT_EQ(1u, Copies(record).size());
+}
+
+// A postpone time chosen (from the list or typed), Enter does it: OK is the
+// default button then; "No" chosen again gives Enter back to "Snooze....".
+TEST_F(NoticeTest, EnterPostponesByTheChosenTimeOnceOneIsChosen) {
+    Settings.SnoozeTime = 1;  // "10 Mn"
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> choose;
+        bool okIsDefault;
+        uint32_t minutes;  // the copy's time from now
+    };
+    const Case cases[] = {
+        {"30 Mn chosen", [](HWND n) { gui::SelectCombo(n, IDC_AN_POSTPONE, 3); }, true, 30},
+        {"30 Mn, then No", [](HWND n) {
+             gui::SelectCombo(n, IDC_AN_POSTPONE, 3);
+             gui::SelectCombo(n, IDC_AN_POSTPONE, kNo);
+         }, false, 10},
+        {"1 Hr typed", [](HWND n) {
+             gui::SetText(n, IDC_AN_POSTPONE, "1 Hr");
+             gui::Command(n, IDC_AN_POSTPONE, CBN_EDITCHANGE);
+         }, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t record = AddAlarm({0, "Enter", 0, 0, 0, "C:\w.wav"});
+        bool okDefault = false, snoozeDefault = true;
+        RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+            gui::OnUi([notice] { SetFocus(GetDlgItem(notice, IDC_AN_POSTPONE)); });
+            c.choose(notice);
+            std::atomic<bool> handled{false};  // once the posted choice has been handled
+            gui::Post([&] { handled = true; });
+            gui::WaitUntil([&] { return handled.load(); });
+            okDefault = gui::IsDefaultButton(notice, IDOK);
+            snoozeDefault = gui::IsDefaultButton(notice, IDC_AN_SNOOZE);
+            gui::PressEnter(notice);
+        });
+        EXPECT_EQ(c.okIsDefault, okDefault);
+        EXPECT_EQ(!c.okIsDefault, snoozeDefault);
+        std::vector<uint32_t> copies = Copies(record);
+        ASSERT_EQ(1u, copies.size());
+        EXPECT_EQ(FixedNow() + Minutes(c.minutes), ReadAlarmTime(AlarmTable, copies[0]));
+        for (uint32_t r : LiveRecords()) AlarmTable.DeleteRecord(r);
+    }
 }
 
 TEST_F(NoticeTest, EscapeAndTheCloseCommandDoNothing) {
