@@ -11,19 +11,38 @@
 
 namespace {
 
-void ShowTrayMenu() {
+// Whether the last key the open menu saw was Escape: the menu then closed
+// without a choice, and the keyboard goes back to the notification area.
+bool MenuEscaped = false;
+
+LRESULT CALLBACK WatchMenuKeys(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_MENU && message && message->message == WM_KEYDOWN)
+        MenuEscaped = message->wParam == VK_ESCAPE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// At the place the shell gives: the icon for the keyboard, the pointer for
+// the mouse.
+void ShowTrayMenu(int x, int y) {
     UniqueMenu menu = BuildTrayMenu();
     if (!menu) return;
-    POINT pointer = {};
-    GetCursorPos(&pointer);
     // Without being the foreground window the menu would not close when the
     // user clicks elsewhere.
     SetForegroundWindow(MainWindow);
-    TrackPopupMenuEx(menu.Get(), TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pointer.x,
-                     pointer.y, MainWindow, nullptr);
+    MenuEscaped = false;
+    UniqueHook keys(SetWindowsHookExA(WH_MSGFILTER, WatchMenuKeys, nullptr, GetCurrentThreadId()));
+    // The choice is returned rather than sent, so that "no choice" can be
+    // told apart; it then arrives as the menu would have sent it.
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(menu.Get(), TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD,
+                         x, y, MainWindow, nullptr));
+    keys.Reset();
+    if (chosen != 0) PostMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     // Lets the shell see the switch of the foreground window; otherwise the
     // next right click on the icon may open a menu that closes at once.
     PostMessageA(MainWindow, WM_NULL, 0, 0);
+    if (chosen == 0 && MenuEscaped) GiveTrayFocusBack();
 }
 
 bool AppendItem(HMENU menu, UINT id, const char* text) {
@@ -40,8 +59,8 @@ UniqueMenu BuildInstantMenu() {
 
 }  // namespace
 
-void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
-    if (iconId != 0) return;
+void OnTrayMessage(WPARAM place, LPARAM event) {
+    if (HIWORD(event) != 0) return;  // another icon's
     // The hidden main window becomes the foreground window only for the menu:
     // taking the foreground on every message would leave the list window,
     // just opened by the press, inactive by the release.
@@ -49,10 +68,20 @@ void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
         ComputeStatus();
         RefreshTrayTip();
     }
-    if (mouseMessage == WM_RBUTTONDOWN) ShowTrayMenu();
-    if (mouseMessage == WM_LBUTTONDOWN && !WindowsInTheWay()) {
+    switch (LOWORD(event)) {
+    // The right button, Shift+F10 or the menu key.
+    case WM_CONTEXTMENU:
+        ShowTrayMenu(static_cast<short>(LOWORD(place)), static_cast<short>(HIWORD(place)));
+        break;
+    // The press opens the list at once; the release's NIN_SELECT then finds
+    // it open. Enter and Space at the icon are NIN_KEYSELECT.
+    case WM_LBUTTONDOWN:
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        if (WindowsInTheWay()) break;
         WindowRequest = RequestList;
         PostMessageA(MainWindow, MsgWindowRequest, 0, 0);
+        break;
     }
 }
 

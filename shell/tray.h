@@ -6,7 +6,8 @@
 
 #include "platform/handles.h"
 
-void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);  // message 1029
+// Message 1029, in the fourth version of the protocol (ui/tray_icon.h).
+void OnTrayMessage(WPARAM place, LPARAM event);
 void OnTrayCommand(uint32_t id);                          // menu command ids 2000..2027
 
 // The list window, the Options dialog or the alarm editor is open: the menu

@@ -19,6 +19,14 @@ bool IconWanted = false;
 char TipShown[kTrayTipSize] = {};
 NOTIFYICONDATAA LastRecord = {};
 DWORD LastOperation = NIM_DELETE;
+UINT VersionAsked = 0;
+
+// The record as Windows Vista and later know it: one icon handle more than
+// the headers of the system this program is built for.
+struct NotifyIconRecord {
+    NOTIFYICONDATAA data;
+    HICON balloonIcon;
+};
 
 // At the system's small-icon size (16 pixels at 96 DPI, 24 at 144), which
 // is what the notification area draws.
@@ -30,20 +38,29 @@ HICON TrayIcon() {
     return TrayIconImage.Get();
 }
 
-// Every call carries the callback, the icon and the tip, in the record's
-// first (88-byte) version, which every shell understands.
+// Every call carries the callback, the icon and the tip, in the record of
+// the fourth version of the protocol: the keyboard reaches the icon as
+// itself (NIN_KEYSELECT, WM_CONTEXTMENU at the icon) rather than as a mouse,
+// and the tip is shown only when the record asks for it.
 void NotifyShell(DWORD operation) {
-    NOTIFYICONDATAA record = {};
-    record.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    NotifyIconRecord full = {};
+    NOTIFYICONDATAA& record = full.data;
+    record.cbSize = sizeof full;
     record.hWnd = MainWindow;
     record.uID = 0;
-    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | kTrayShowTip;
     record.uCallbackMessage = MsgTray;
     record.hIcon = TrayIcon();
+    record.uVersion = kTrayVersion4;
     CopyTextCut(record.szTip, TipShown, kTrayTipSize);
     LastRecord = record;
-    LastOperation = operation;
     Shell_NotifyIconA(operation, &record);  // a failure is not reported
+    if (operation == NIM_SETVERSION) {
+        VersionAsked = record.uVersion;
+        return;
+    }
+    LastOperation = operation;
+    if (operation == NIM_ADD) NotifyShell(NIM_SETVERSION);
 }
 
 }  // namespace
@@ -95,7 +112,12 @@ void OnTaskbarCreated() {
     if (IconWanted) NotifyShell(NIM_ADD);
 }
 
+void GiveTrayFocusBack() {
+    if (IconWanted) NotifyShell(NIM_SETFOCUS);
+}
+
 const char* CurrentTrayTip() { return TipShown; }
+UINT TrayVersionAsked() { return VersionAsked; }
 bool TrayIconWanted() { return IconWanted; }
 const NOTIFYICONDATAA& LastTrayRecord() { return LastRecord; }
 DWORD LastTrayOperation() { return LastOperation; }

@@ -10,6 +10,16 @@ void RefreshTrayTip();  // "Alarms Being Modified" while the list is open, else 
 void RemoveTrayIcon();
 // The registered "TaskbarCreated" message: the icon is added again.
 void OnTaskbarCreated();
+// After the menu was dismissed with Escape: the keyboard goes back to the
+// notification area, where the user was.
+void GiveTrayFocusBack();
+
+// The fourth version of the notify-icon protocol (Windows Vista), whose
+// names the headers for older systems leave out. Its callback carries the
+// event in the low word of the long parameter, the icon id in the high
+// word, and the place of the icon or the pointer in the word parameter.
+constexpr UINT kTrayVersion4 = 4;
+constexpr UINT kTrayShowTip = 0x80;  // NIF_SHOWTIP
 
 // The shell shows at most 63 characters of a tip.
 constexpr uint32_t kTrayTipSize = 64;
@@ -21,4 +31,5 @@ void CutTrayTip(const char* text, char* out);
 const char* CurrentTrayTip();
 bool TrayIconWanted();  // added and not removed on purpose
 const NOTIFYICONDATAA& LastTrayRecord();
-DWORD LastTrayOperation();  // NIM_ADD, NIM_MODIFY or NIM_DELETE
+DWORD LastTrayOperation();  // NIM_ADD, NIM_MODIFY, NIM_DELETE or NIM_SETFOCUS
+UINT TrayVersionAsked();    // the version of the last NIM_SETVERSION, 0 before one

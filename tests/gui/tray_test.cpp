@@ -36,6 +36,9 @@ namespace {
 
 constexpr const char* kNextAlarmText = "Next alarm at 11:04:10 on 17/12/2002 -\"Wake up\"";
 constexpr const char* kPauseText = "Alarms Paused until 10:30:00 on 17/12/2002";
+// Where the shell says the icon is, in the word parameter of its messages.
+constexpr int kMenuX = 600, kMenuY = 300;
+constexpr WPARAM kMenuPlace = MAKEWPARAM(kMenuX, kMenuY);
 
 // One line per item: "<id> <text>", "-" for a separator, "> <text>" for a
 // submenu, each text as shown; " [checked]" / " [grayed]" / " [default]"
@@ -182,7 +185,7 @@ protected:
             keys(popup);
             d.WaitGone(popup);
         });
-        OnTrayMessage(0, WM_RBUTTONDOWN);
+        OnTrayMessage(kMenuPlace, WM_CONTEXTMENU);
         EXPECT_TRUE(driver.Finish());
         MSG command = {};
         if (!TakePosted(WM_COMMAND, &command)) return 0;
@@ -238,7 +241,7 @@ const std::vector<std::string> kShortMenu = {
 
 // ---- The icon's record -------------------------------------------------------
 
-TEST_F(TrayTest, EveryCallHandsTheShellTheFirstVersionRecord) {
+TEST_F(TrayTest, EveryCallHandsTheShellTheFourthVersionRecord) {
     AddTrayIcon(kVersionCaption);
     ComputeStatus();
     for (DWORD operation : {DWORD(NIM_ADD), DWORD(NIM_MODIFY), DWORD(NIM_DELETE)}) {
@@ -246,10 +249,14 @@ TEST_F(TrayTest, EveryCallHandsTheShellTheFirstVersionRecord) {
         if (operation == NIM_DELETE) RemoveTrayIcon();
         const NOTIFYICONDATAA& record = LastTrayRecord();
         EXPECT_EQ(operation, LastTrayOperation());
-        EXPECT_EQ(88u, record.cbSize);
+        EXPECT_EQ(sizeof(NOTIFYICONDATAA) + sizeof(HICON), record.cbSize) << "the Vista record";
+        EXPECT_EQ(kTrayVersion4, record.uVersion);
         EXPECT_EQ(MainWindow, record.hWnd);
         EXPECT_EQ(0u, record.uID);
-        EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), record.uFlags);
+        EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP | kTrayShowTip), record.uFlags);
+        if (operation == NIM_ADD) {
+            EXPECT_EQ(kTrayVersion4, TrayVersionAsked()) << "asked right after the add";
+        }
         EXPECT_EQ(1029u, record.uCallbackMessage);
         ASSERT_NE(nullptr, record.hIcon);
         ICONINFO info = {};
@@ -337,7 +344,7 @@ TEST_F(TrayTest, HoverWithTheListOpenComputesNothing) {
 TEST_F(TrayTest, MessagesOfAnotherIconAreIgnored) {
     OneAlarmAhead();
     AddTrayIcon(kVersionCaption);
-    OnTrayMessage(1, WM_LBUTTONDOWN);
+    OnTrayMessage(0, MAKELPARAM(WM_LBUTTONDOWN, 1));
     EXPECT_STREQ("VokAlarm 1.22", CurrentTrayTip());
     EXPECT_STREQ(kNextAlarmText, StatusText);
     EXPECT_EQ(0u, WindowRequest);
@@ -389,6 +396,46 @@ TEST_F(TrayTest, LeftPressRequestsTheListOnlyWhenNoWindowIsOpen) {
         EXPECT_EQ(c.requested, TakePosted(MsgWindowRequest)) << c.list << c.options << c.editor;
     }
     EditorOpen = false;
+}
+
+// The keyboard's select (Enter or Space at the icon) and the mouse's opens
+// the list as the left press does.
+TEST_F(TrayTest, SelectFromTheKeyboardOrTheMouseRequestsTheList) {
+    for (LPARAM event : {LPARAM(NIN_SELECT), LPARAM(NIN_KEYSELECT)}) {
+        WindowRequest = 0;
+        OnTrayMessage(kMenuPlace, event);
+        EXPECT_EQ(1u, WindowRequest) << event;
+        EXPECT_TRUE(TakePosted(MsgWindowRequest)) << event;
+    }
+    ListOpen = true;
+    WindowRequest = 0;
+    OnTrayMessage(kMenuPlace, NIN_KEYSELECT);
+    EXPECT_EQ(0u, WindowRequest);
+    ListOpen = false;
+}
+
+// The menu opens at the place the message carries (the icon's, for the
+// keyboard), its right edge and top there. Dismissed with Escape, it gives
+// the keyboard back to the notification area; a choice does not.
+TEST_F(TrayTest, TheMenuOpensAtThePlaceGivenAndEscapeGivesTheFocusBack) {
+    AddTrayIcon(kVersionCaption);
+    RECT placed = {};
+    EXPECT_EQ(0u, ChooseInMenu([&](HWND popup) {
+        gui::Pump(100);
+        GetWindowRect(popup, &placed);
+        gui::PressKey(popup, VK_ESCAPE);
+    }));
+    EXPECT_NEAR(kMenuX, placed.right, 2);
+    EXPECT_NEAR(kMenuY, placed.top, 2);
+    EXPECT_EQ(DWORD(NIM_SETFOCUS), LastTrayOperation());
+
+    RefreshTrayTip();
+    EXPECT_EQ(IDM_HELP, ChooseInMenu([](HWND popup) {
+        gui::PressKey(popup, VK_DOWN);
+        gui::PressKey(popup, VK_DOWN);
+        gui::PressKey(popup, VK_RETURN);
+    }));
+    EXPECT_EQ(DWORD(NIM_MODIFY), LastTrayOperation()) << "no focus handed back after a choice";
 }
 
 TEST_F(TrayTest, RightPressTracksTheMenuAndTheChoiceArrivesAsACommand) {
@@ -811,7 +858,7 @@ TEST_F(TrayTest, LookAtTheIconTipAndMenu) {
         gui::PressKey(popup, VK_ESCAPE);
         d.WaitGone(popup);
     });
-    OnTrayMessage(0, WM_RBUTTONDOWN);
+    OnTrayMessage(kMenuPlace, WM_CONTEXTMENU);
     EXPECT_TRUE(driver.Finish());
 }
 
