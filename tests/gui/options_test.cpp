@@ -157,7 +157,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         EXPECT_FALSE(style & WS_SYSMENU);
         RECT client = {};
         GetClientRect(dialog, &client);
-        RECT units = {0, 0, 125, 123};  // grown for the wake option below the rest
+        RECT units = {0, 0, 125, 122};  // grown for the wake option above the buttons
         MapDialogRect(dialog, &units);
         EXPECT_EQ(units.right, client.right);
         EXPECT_EQ(units.bottom, client.bottom);
@@ -172,9 +172,9 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
             {IDC_OP_INSTANT, "Instant", {67, 15, 50, 13}},
             {IDC_OP_FORCE, "Force", {57, 64, 30, 8}},
             {IDC_OP_AUTO_START, "Auto-Start", {57, 75, 44, 8}},
-            {IDCANCEL, "Cancel", {42, 92, 37, 14}},
-            {IDOK, "OK", {82, 92, 40, 14}},
-            {IDC_OP_WAKE, "Wake computer for alarms", {8, 110, 113, 8}},
+            {IDC_OP_WAKE, "Wake computer for alarms", {8, 88, 113, 8}},
+            {IDCANCEL, "Cancel", {42, 104, 37, 14}},
+            {IDOK, "OK", {82, 104, 40, 14}},
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.text);
@@ -203,6 +203,18 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         for (int id : {IDC_OP_TRAY_TIP, IDC_OP_PAUSE, IDC_OP_SNOOZE})
             EXPECT_EQ(CBS_DROPDOWNLIST, gui::Style(dialog, id) & 3) << id;
         EXPECT_TRUE(gui::IsDefaultButton(dialog, IDOK));
+        // The tab order runs down the dialog: the check boxes, then the buttons.
+        std::vector<int> order;
+        HWND first = GetDlgItem(dialog, IDC_OP_NORMAL);
+        HWND at = first;
+        do {
+            order.push_back(GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(dialog, at, FALSE);
+        } while (at && at != first && order.size() < 20);
+        EXPECT_EQ((std::vector<int>{IDC_OP_NORMAL, IDC_OP_INSTANT, IDC_OP_TRAY_TIP, IDC_OP_PAUSE,
+                                    IDC_OP_SNOOZE, IDC_OP_FORCE, IDC_OP_AUTO_START, IDC_OP_WAKE,
+                                    IDCANCEL, IDOK}),
+                  order);
 
         const std::vector<std::string> presets = {"5 Mn", "10 Mn", "15 Mn", "30 Mn",
                                                   "1 Hr", "6 Hr",  "12 Hr", "1 Dy"};
