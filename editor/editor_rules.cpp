@@ -76,6 +76,13 @@ void Check(int id, bool checked) {
     CheckDlgButton(Editor.dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// "Use" says whether the value, and its unit with it, can be changed.
+void TakeUseState() {
+    WorkingAlarm.CutOffInUse = Checked(IDC_AD_USE);
+    Enable(IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse);
+    Enable(IDC_AD_CUTOFF_UNIT, WorkingAlarm.CutOffInUse);
+}
+
 void ApplyActionRules(uint32_t a) {
     const ActionKind& kind = ActionOf(a);
     bool fileRow = kind.file != FileUse::None;
@@ -96,9 +103,10 @@ void ApplyActionRules(uint32_t a) {
                               : "Gives you a chance to cancel the alarm");
     SetTip(IDC_AD_CUTOFF, cutOff ? "Time in minutes until CutOff"
                                  : "Time in seconds of warning prior to the alarm action");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_CUTOFF_UNIT, cutOff ? "min" : "sec");
+    SetDlgItemTextA(Editor.dialog, IDC_AD_CUTOFF_LABEL, cutOff ? "CutOff minutes" : "Warn seconds");
 
-    WorkingAlarm.CutOffInUse = Checked(IDC_AD_USE);
-    Enable(IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse);
+    TakeUseState();
 }
 
 void ApplyRepeatRules(uint32_t m) {
@@ -199,8 +207,7 @@ void OnDayButton(int id) {
 }
 
 void OnUseClicked() {
-    WorkingAlarm.CutOffInUse = Checked(IDC_AD_USE);
-    Enable(IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse);
+    TakeUseState();
     SetDlgItemTextA(Editor.dialog, IDC_AD_CUTOFF, WorkingAlarm.CutOffInUse ? "10" : "0");
 }
 

@@ -64,7 +64,8 @@ RECT CentredListRect(UINT dpi) {
 
 HWND CreateAlarmList(HWND window) {
     // The selection stays shown while "Confirm?" asks about it.
-    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+    // Its text is the name a screen reader gives it.
+    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "Next alarms",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
                                 0, Scaled(kListTop), 0, 0, window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LW_LIST)),

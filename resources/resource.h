@@ -59,6 +59,8 @@
 #define IDC_AD_CUTOFF_GROUP  750
 #define IDC_AD_USE           740
 #define IDC_AD_CUTOFF        1009
+#define IDC_AD_CUTOFF_LABEL  751   // hidden: names 1009 for a screen reader
+#define IDC_AD_CUTOFF_UNIT   752   // "min" or "sec" beside 1009
 #define IDC_AD_REPEAT_SOUND  738
 #define IDC_AD_SUBTLE        739
 #define IDC_AD_CASUAL        741

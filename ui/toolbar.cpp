@@ -75,7 +75,8 @@ TBBUTTON MakeButton(const ToolButton& b) {
 }  // namespace
 
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count) {
-    HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
+    // Its text is the name a screen reader gives it.
+    HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "Commands",
                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBSTYLE_FLAT |
                                        TBSTYLE_TOOLTIPS | CCS_TOP,
                                    0, 0, 0, 0, parent,

@@ -41,7 +41,8 @@ const ControlLayout kControls[] = {
     {IDC_AD_SUN, "Button", "Sun", 137, 97, 25, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_CUTOFF_GROUP, "Button", nullptr, 178, 64, 36, 43, BS_GROUPBOX, kTab},
     {IDC_AD_USE, "Button", "Use", 182, 75, 27, 8, BS_AUTOCHECKBOX | kTab, 0},
-    {IDC_AD_CUTOFF, "Edit", nullptr, 187, 88, 17, 13, kTab, 0},
+    {IDC_AD_CUTOFF, "Edit", nullptr, 181, 88, 17, 13, kTab, 0},  // left, for its unit
+    {IDC_AD_CUTOFF_UNIT, "Static", nullptr, 199, 90, 13, 8, 0, kTab},
     {IDC_AD_REPEAT_SOUND, "Button", "Repeat", 218, 67, 45, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_SUBTLE, "Button", "Subtle", 218, 78, 39, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_CASUAL, "Button", "Casual", 218, 89, 39, 8, BS_AUTOCHECKBOX | kTab, 0},
@@ -115,7 +116,9 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
             EXPECT_EQ(c.style, s & c.style);
             EXPECT_EQ(0u, s & c.absent);
         }
-        EXPECT_EQ((std::vector<std::string>{"On", "Text", "icon"}), UnnamedStatics(editor));
+        EXPECT_EQ((std::vector<std::string>{"On", "Date", "Action", "Text", "Parameters", "Repeat mode",
+                                            "Repeat count", "Repeat unit", "icon"}),
+                  UnnamedStatics(editor));
 
         EXPECT_EQ((std::vector<std::string>{"Play Wave File", "Random Wave", "Wave Only",
                                             "Run File", "Random File", "Default Sound",
@@ -260,6 +263,31 @@ TEST_F(EditorDialogTest, ToolbarTipTextsForBothToolbars) {
     NMHDR other = {};
     other.code = NM_CLICK;
     EXPECT_FALSE(AnswerToolbarTip(reinterpret_cast<LPARAM>(&other)));
+}
+
+// A screen reader can name every control: the ones without a caption of
+// their own follow a label, hidden where there is no room for it.
+TEST_F(EditorDialogTest, EveryControlHasAnAccessibleName) {
+    for (uint32_t action : {3u, 5u}) {  // with the parameters, and with the cut-off
+        AlarmFields a;
+        a.action = action;
+        a.time = FixedNow();
+        const uint32_t alarm = AddAlarm(a);
+        RunEditor(alarm, Existing, [&](gui::ModalDriver&, HWND editor) {
+            std::vector<std::string> faults;
+            std::string count, cutOff, toolbar;
+            gui::OnUi([&] {
+                faults = gui::UnnamedControls(editor);
+                count = gui::AccessibleName(GetDlgItem(editor, IDC_AD_COUNT));
+                cutOff = gui::AccessibleName(GetDlgItem(editor, IDC_AD_CUTOFF));
+                toolbar = gui::AccessibleName(Toolbar(editor));
+            });
+            EXPECT_EQ(std::vector<std::string>(), faults) << "action " << action;
+            EXPECT_EQ("Repeat count", count);
+            EXPECT_EQ(action == 3 ? "Warn seconds" : "CutOff minutes", cutOff);
+            EXPECT_EQ("Commands", toolbar);
+        });
+    }
 }
 
 TEST_F(EditorDialogTest, OpeningSetsEditorOpenAndCancelsPendingRequests) {

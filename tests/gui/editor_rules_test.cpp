@@ -48,6 +48,11 @@ void ExpectActionRule(HWND editor, const ActionRule& r) {
     EXPECT_EQ(cutOff ? "Time in minutes until CutOff"
                      : "Time in seconds of warning prior to the alarm action",
               Tip(editor, IDC_AD_CUTOFF));
+    // The unit on screen beside the value, and the hidden label that names it.
+    EXPECT_EQ(cutOff ? "min" : "sec", gui::Text(editor, IDC_AD_CUTOFF_UNIT));
+    EXPECT_TRUE(gui::IsShown(editor, IDC_AD_CUTOFF_UNIT));
+    EXPECT_EQ(cutOff ? "CutOff minutes" : "Warn seconds", gui::Text(editor, IDC_AD_CUTOFF_LABEL));
+    EXPECT_EQ(gui::IsEnabled(editor, IDC_AD_CUTOFF), gui::IsEnabled(editor, IDC_AD_CUTOFF_UNIT));
 }
 
 TEST_F(EditorRulesTest, EachActionShowsAndLabelsItsControls) {

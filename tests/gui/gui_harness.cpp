@@ -1,5 +1,7 @@
 #include "tests/gui/gui_harness.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -412,6 +414,55 @@ void Command(HWND dialog, int id, WORD notification) {
     HWND item = Item(dialog, id);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(item));
     SettleIfUi();
+}
+
+std::string AccessibleName(HWND window) {
+    const HRESULT com = CoInitialize(nullptr);
+    std::string name;
+    IAccessible* object = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                             reinterpret_cast<void**>(&object))) && object) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        if (object->get_accName(self, &text) == S_OK && text) {
+            char narrow[512] = {};
+            WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+            name = narrow;
+        }
+        if (text) SysFreeString(text);
+        object->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return name;
+}
+
+std::vector<std::string> UnnamedControls(HWND window) {
+    std::vector<std::string> faults;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        const std::string kind = name;
+        const std::string which = kind + " " + std::to_string(GetDlgCtrlID(child));
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        // A decorative icon, and a static that shows nothing (an empty
+        // warning line), have nothing to announce.
+        if (lstrcmpiA(name, "Static") == 0 &&
+            ((style & SS_TYPEMASK) == SS_ICON || WindowText(child).empty()))
+            continue;
+        if (AccessibleName(child).empty()) faults.push_back(which + ": no name");
+        const bool valued = lstrcmpiA(name, "Edit") == 0 || lstrcmpiA(name, "ComboBox") == 0 ||
+                            lstrcmpiA(name, "SysDateTimePick32") == 0;
+        if (!valued) continue;
+        HWND before = GetWindow(child, GW_HWNDPREV);
+        char beforeClass[64] = {};
+        if (before) GetClassNameA(before, beforeClass, sizeof beforeClass);
+        if (!before || lstrcmpiA(beforeClass, "Static") != 0 || WindowText(before).empty())
+            faults.push_back(which + ": no label before it");
+    }
+    return faults;
 }
 
 void PressKey(HWND window, UINT virtualKey) {

@@ -100,6 +100,15 @@ std::string ListViewText(HWND list, int item, int subItem = 0);
 int ListViewSelection(HWND list);               // first selected item, -1 none
 // The window that has the keyboard focus on the window's thread.
 HWND FocusOf(HWND window);
+// The name the accessibility interfaces give a window (its client object's
+// get_accName, through oleacc), as a screen reader would read it.
+std::string AccessibleName(HWND window);
+// The children of a window that a screen reader could not name, one line
+// each ("<class> <id>: <why>"): an empty accessible name, or, for an edit,
+// a list or a picker (whose own text is their value, not their name), no
+// label with text right before it in the window order. Decorative icons
+// are left out. Run it on the window's own thread (gui::OnUi).
+std::vector<std::string> UnnamedControls(HWND window);
 
 // ---- Acting (any thread; posted, so they return at once) ------------------
 

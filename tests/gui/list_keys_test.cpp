@@ -247,6 +247,14 @@ TEST_F(ListKeysTest, TheToolbarWorksFromTheKeyboard) {
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Enter on Save and Close";
 }
 
+TEST_F(ListKeysTest, EveryControlHasAnAccessibleName) {
+    AddAlarm(FixedNow() + kMinute, "one");
+    Open();
+    EXPECT_EQ(std::vector<std::string>(), gui::UnnamedControls(window_));
+    EXPECT_EQ("Next alarms", gui::AccessibleName(list_));
+    EXPECT_EQ("Commands", gui::AccessibleName(toolbar_));
+}
+
 // Moved to a screen of 150 % and back: the window takes the size the system
 // offers, the columns, fonts and toolbar images grow with it, and every
 // child stays in its place.

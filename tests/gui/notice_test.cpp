@@ -347,6 +347,21 @@ TEST_F(NoticeTest, EnterPostponesByTheChosenTimeOnceOneIsChosen) {
     }
 }
 
+TEST_F(NoticeTest, EveryControlHasAnAccessibleName) {
+    uint32_t record = AddAlarm({0, "Named", 3, 30, 0, "C:\\t.exe"});  // with its warning line
+    std::vector<std::string> faults = {"not read"};
+    std::string postpone;
+    RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+        gui::OnUi([&] {
+            faults = gui::UnnamedControls(notice);
+            postpone = gui::AccessibleName(GetDlgItem(notice, IDC_AN_POSTPONE));
+        });
+        gui::Click(notice, IDC_AN_SNOOZE);
+    });
+    EXPECT_EQ(std::vector<std::string>(), faults);
+    EXPECT_FALSE(postpone.empty());
+}
+
 TEST_F(NoticeTest, EscapeAndTheCloseCommandDoNothing) {
     uint32_t record = AddAlarm({0, "Stay", 6});
     RunNotice(record, [&](gui::ModalDriver&, HWND notice) {

@@ -251,6 +251,22 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
 }
 
 // OK writes the settings file and the Run value every time, changed or not.
+TEST_F(OptionsTest, EveryControlHasAnAccessibleName) {
+    std::vector<std::string> faults = {"not read"};
+    std::string pause;
+    ASSERT_TRUE(Run([&](gui::ModalDriver& d) {
+        HWND dialog = d.WaitFor(kCaption);
+        gui::OnUi([&] {
+            faults = gui::UnnamedControls(dialog);
+            pause = gui::AccessibleName(GetDlgItem(dialog, IDC_OP_PAUSE));
+        });
+        gui::Click(dialog, IDCANCEL);
+        d.WaitGone(dialog);
+    }));
+    EXPECT_EQ(std::vector<std::string>(), faults);
+    EXPECT_FALSE(pause.empty());
+}
+
 TEST_F(OptionsTest, OkRewritesTheSettingsAndTheRunValue) {
     struct Case {
         const char* name;
