@@ -50,9 +50,10 @@ ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
     return result;
 }
 
-bool ExportCalendarFile(RecordFile& table, const char* path) {
+bool ExportCalendarFile(RecordFile& table, const char* path, uint32_t* written) {
     std::string text;
-    ExportCalendar(table, platform::UniversalNow(), text);
+    const uint32_t events = ExportCalendar(table, platform::UniversalNow(), text);
+    if (written) *written = events;
     // Made whole beside the target and then renamed over it, so that a full
     // disk or a kill leaves the user's earlier file rather than half a calendar.
     const std::string scratch = std::string(path) + ".part";

@@ -77,6 +77,9 @@ uint32_t ExportCalendar(RecordFile& table, uint64_t stampUtc, std::string& out) 
     const std::string stamp = FormatDateTime(stampUtc, true);
     uint32_t written = 0;
     for (uint32_t r : LiveRecords(table)) {
+        // The blank alarm a new database starts with was never given a
+        // time (it would be an untitled event of 1601): no alarm of the user's.
+        if (ReadAlarmTime(table, r) == 0) continue;
         ExportAlarm(table, r, stamp, out);
         ++written;
     }

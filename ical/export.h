@@ -1,5 +1,6 @@
-// The export: every live alarm (templates are not alarms) as one VEVENT of
-// an iCalendar stream.
+// The export: every live alarm (templates are not alarms, nor is the blank
+// record of a new database, which has no time) as one VEVENT of an
+// iCalendar stream.
 //
 //   UID, DTSTAMP, SUMMARY = Text, DTSTART as a floating local time (an alarm
 //   time is a wall-clock time wherever the user is, which is what floating

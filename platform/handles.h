@@ -79,6 +79,11 @@ struct ItemListTraits {  // an item list the shell hands back, freed by its allo
     static Type Invalid() { return nullptr; }
     static void Close(Type list) { CoTaskMemFree(list); }
 };
+struct WindowTraits {
+    using Type = HWND;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyWindow(h); }
+};
 struct HookTraits {
     using Type = HHOOK;
     static Type Invalid() { return nullptr; }
@@ -95,3 +100,4 @@ using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueDrop = UniqueHandle<DropTraits>;
 using UniqueItemList = UniqueHandle<ItemListTraits>;
 using UniqueHook = UniqueHandle<HookTraits>;
+using UniqueWindow = UniqueHandle<WindowTraits>;

@@ -1,7 +1,5 @@
 #include "shell/calendar_commands.h"
 
-#include <commdlg.h>
-
 #include <string>
 #include <vector>
 
@@ -13,32 +11,17 @@
 #include "scheduler/schedule.h"
 #include "shell/tray.h"
 #include "ui/app.h"
+#include "ui/calendar_dialog.h"
 #include "ui/calendar_import.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
 
 namespace {
 
-constexpr char kFilter[] = "iCalendar (*.ics)\0*.ics\0";
 constexpr size_t kMaxHandedOver = 8;
 
 // Files handed over and not yet imported.
 std::vector<std::string> HandedOver;
-
-OPENFILENAMEA DialogRecord(char* path, DWORD flags) {
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = MainWindow;
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrDefExt = "ics";
-    // The program keeps every file in its own folder; the dialog must not
-    // move the current directory elsewhere.
-    dialog.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    return dialog;
-}
 
 // What the import changed shows in the open list, or is scheduled.
 void AfterImport() {
@@ -71,18 +54,22 @@ bool IsProgramFile(const char* path) {
 
 void ExportAlarmsCommand() {
     char path[MAX_PATH] = "VokAlarm.ics";
-    OPENFILENAMEA dialog = DialogRecord(path, OFN_OVERWRITEPROMPT);
-    if (!GetSaveFileNameA(&dialog)) return;
-    if (!IsProgramFile(path) && ics::ExportCalendarFile(AlarmTable, path)) return;
-    ShowMessage(MainWindow, MessagePlain, "The alarms were not exported", "", "The file cannot be written", "");
+    if (!ChooseCalendarFile(CalendarDialog::Export, path)) return;
+    uint32_t written = 0;
+    if (IsProgramFile(path) || !ics::ExportCalendarFile(AlarmTable, path, &written)) {
+        ShowMessage(MainWindow, MessagePlain, "The alarms were not exported", "", "The file cannot be written", "");
+        return;
+    }
+    char line[64];
+    wsprintfA(line, "%u alarms exported", static_cast<unsigned>(written));
+    ShowMessage(MainWindow, MessagePlain, line, "", "", "");
 }
 
 void ImportAlarmsCommand() {
     // The menu offers no import while a window works on the alarms.
     if (WindowsInTheWay()) return;
     char path[MAX_PATH] = "";
-    OPENFILENAMEA dialog = DialogRecord(path, OFN_FILEMUSTEXIST);
-    if (!GetOpenFileNameA(&dialog)) return;
+    if (!ChooseCalendarFile(CalendarDialog::Import, path)) return;
     ImportFile(path);
 }
 

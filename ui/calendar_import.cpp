@@ -19,11 +19,15 @@ const char* WhyNothing(ics::ImportStatus status) {
 // each is modal).
 HWND askOwner = nullptr;
 
+// One sentence to a pair of lines: the box leaves a gap between the pairs.
 bool AskForProgramAlarms(uint32_t count) {
+    const bool one = count == 1;
     char line[64];
-    wsprintfA(line, "%u of its alarms run a program", static_cast<unsigned>(count));
-    return ShowMessage(askOwner, MessageQuestion, "This calendar file asks for alarms:", line,
-                       "or end the Windows session.", "Import these too?") == MessageOk;
+    wsprintfA(line, one ? "%u of its alarms runs a program" : "%u of its alarms run a program",
+              static_cast<unsigned>(count));
+    return ShowMessage(askOwner, MessageQuestion, line,
+                       one ? "or ends the Windows session." : "or end the Windows session.",
+                       one ? "Import it too?" : "Import them too?", "") == MessageOk;
 }
 
 }  // namespace

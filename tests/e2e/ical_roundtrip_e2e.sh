@@ -85,10 +85,10 @@ importer=$VOK_PID
 # The calendar asks for alarms that run programs and end the session: the
 # program asks before it takes them.
 asked="$(answer)"
-[[ "$asked" == "This calendar file asks for alarms:|"*" of its alarms run a program|or end the Windows session.|Import these too?|" ]] ||
+[[ "$asked" == *" of its alarms run a program|or end the Windows session.|Import them too?||" ]] ||
   fail "no question before the alarms that run programs: $asked"
 got="$(answer)"
-[ "$got" = "13 imported|0 as a one-off|1 skipped||" ] || fail "the result box said: $got"
+[ "$got" = "13 imported|0 as a one-off|0 skipped||" ] || fail "the result box said: $got"
 wait_exit "$importer" 30 || fail "/import did not end"
 wait "$importer" || fail "/import ended with a failure"
 [ "$(probe count - VOKADLG hidden)" = 0 ] || fail "/import made a main window"
@@ -98,7 +98,7 @@ pass "/import into an empty database gives the same records, field for field"
 
 start_program /import 'cal.ics'
 got="$(answer)"
-[ "$got" = "0 imported|0 as a one-off|14 skipped||" ] || fail "the second import said: $got"
+[ "$got" = "0 imported|0 as a one-off|13 skipped||" ] || fail "the second import said: $got"
 wait_exit "$VOK_PID" 30 || fail "the second /import did not end"
 diff "$WORK/before.txt" <(probe dump "$APP/sVokAlm.dat") >/dev/null || fail "the second import changed the database"
 pass "importing the same file twice adds nothing"

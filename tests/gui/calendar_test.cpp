@@ -170,8 +170,22 @@ TEST_F(CalendarTest, AFileThatAddsNothingSaysWhy) {
 
 // The file name box of the common dialogs (cmb13, the Explorer-style
 // dialog's name combo box; edt1 in the old style).
-void ChooseFile(gui::ModalDriver& d, const char* caption, const std::string& path) {
+// Where the dialog stood and who owned it, as the script saw them.
+struct Seen {
+    RECT place = {};
+    HWND owner = nullptr;
+    bool ownerShown = false;
+};
+
+void ChooseFile(gui::ModalDriver& d, const char* caption, const std::string& path, Seen* seen = nullptr) {
     HWND dialog = d.WaitFor(caption);
+    if (seen) {
+        gui::Pump(200);  // placed once the dialog is up
+        GetWindowRect(dialog, &seen->place);
+        seen->owner = GetWindow(dialog, GW_OWNER);
+        seen->ownerShown = IsWindowVisible(seen->owner) != 0;
+        gui::Snapshot(caption, dialog);
+    }
     HWND name = GetDlgItem(dialog, 0x47C);
     if (!name) name = GetDlgItem(dialog, 0x480);
     if (!name) d.Abort("no file name box");
@@ -184,7 +198,7 @@ TEST_F(CalendarTest, TheTrayItemsExportAndImportThroughTheCommonDialogs) {
     const std::string calendar = WriteCalendar("cal.ics", kTwoEvents);
     {
         gui::ModalDriver driver([&](gui::ModalDriver& d) {
-            ChooseFile(d, "Open", calendar);
+            ChooseFile(d, "Import Alarms", calendar);
             ExpectAnswer({"2 imported", "1 as a one-off", "1 skipped", ""})(d);
         });
         SendMessageA(main_, WM_COMMAND, IDM_IMPORT, 0);
@@ -193,9 +207,26 @@ TEST_F(CalendarTest, TheTrayItemsExportAndImportThroughTheCommonDialogs) {
     ASSERT_EQ(2u, Texts().size());
     const std::string out = std::string(folder_) + "out.ics";
     {
-        gui::ModalDriver driver([&](gui::ModalDriver& d) { ChooseFile(d, "Save As", out); });
+        Seen seen;
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            ChooseFile(d, "Export Alarms", out, &seen);
+            ExpectAnswer({"2 alarms exported", "", "", ""})(d);
+        });
         SendMessageA(main_, WM_COMMAND, IDM_EXPORT, 0);
         ASSERT_TRUE(driver.Finish());
+        // Owned by a window the system counts as shown (the main window is
+        // hidden), and centred on the screen, inside its work area.
+        EXPECT_NE(main_, seen.owner);
+        EXPECT_TRUE(seen.ownerShown);
+        RECT area = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        EXPECT_FALSE(seen.place.left == 0 && seen.place.top == 0);
+        EXPECT_GE(seen.place.left, area.left);
+        EXPECT_GE(seen.place.top, area.top);
+        EXPECT_LE(seen.place.right, area.right);
+        EXPECT_LE(seen.place.bottom, area.bottom);
+        EXPECT_NEAR((area.left + area.right) / 2, (seen.place.left + seen.place.right) / 2, 2);
+        EXPECT_NEAR((area.top + area.bottom) / 2, (seen.place.top + seen.place.bottom) / 2, 2);
     }
     platform::File file;
     ASSERT_TRUE(file.Open(out.c_str(), platform::FileMode::ReadOnlyShared));
@@ -204,6 +235,62 @@ TEST_F(CalendarTest, TheTrayItemsExportAndImportThroughTheCommonDialogs) {
     EXPECT_EQ(0u, text.find("BEGIN:VCALENDAR\r\n"));
     EXPECT_NE(std::string::npos, text.find("SUMMARY:Dentist\\, Dr. Who\r\n"));
     EXPECT_NE(std::string::npos, text.find("SUMMARY:Physio\r\n"));
+}
+
+// Alarms that would run a program are taken only when the user says so, in
+// two sentences, one to each pair of the box's lines, the verb agreeing.
+TEST_F(CalendarTest, TheQuestionBeforeProgramAlarmsSpeaksInWholeSentences) {
+    auto event = [](const char* day) {
+        return std::string("BEGIN:VEVENT\r\nDTSTART:203007") + day +
+               "T090000\r\nSUMMARY:Run\r\nX-VOKALARM-ACTION:3\r\nEND:VEVENT\r\n";
+    };
+    struct Case {
+        int events;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1, {"1 of its alarms runs a program", "or ends the Windows session.", "Import it too?", ""}},
+        {2, {"2 of its alarms run a program", "or end the Windows session.", "Import them too?", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + event("01");
+        if (c.events == 2) text += event("02");
+        text += "END:VCALENDAR\r\n";
+        const std::string path = WriteCalendar("run.ics", text);
+        std::vector<std::string> asked;
+        gui::ModalDriver driver([&](gui::ModalDriver& d) {
+            HWND box = d.WaitFor(kCaption);
+            for (int id = IDC_MB_TEXT1; id <= IDC_MB_TEXT4; ++id) asked.push_back(gui::Text(box, id));
+            gui::Click(box, IDCANCEL);
+            d.WaitGone(box);
+            ExpectAnswer({"0 imported", "0 as a one-off", std::to_string(c.events) + " skipped", ""})(d);
+        });
+        ImportAndTell(main_, path.c_str());
+        ASSERT_TRUE(driver.Finish());
+        EXPECT_EQ(c.lines, asked);
+    }
+}
+
+// With the list window open, the export's dialog is the list's, centred on it.
+TEST_F(CalendarTest, TheExportDialogOfTheOpenListIsCentredOnIt) {
+    HWND list = CreateListWindow(main_);
+    ASSERT_NE(nullptr, list);
+    gui::Pump(50);
+    RECT listPlace = {};
+    GetWindowRect(list, &listPlace);
+    Seen seen;
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        HWND dialog = d.WaitFor("Export Alarms");
+        gui::Pump(200);
+        GetWindowRect(dialog, &seen.place);
+        seen.owner = GetWindow(dialog, GW_OWNER);
+        gui::PressEscape(dialog);
+        d.WaitGone(dialog);
+    });
+    SendMessageA(main_, WM_COMMAND, IDM_EXPORT, 0);
+    ASSERT_TRUE(driver.Finish());
+    EXPECT_EQ(list, seen.owner);
+    EXPECT_NEAR((listPlace.left + listPlace.right) / 2, (seen.place.left + seen.place.right) / 2, 2);
+    EXPECT_EQ(nullptr, gui::FindTopWindow(kCaption)) << "a cancelled export says nothing";
 }
 
 TEST_F(CalendarTest, NoExportOverTheProgramsOwnFiles) {

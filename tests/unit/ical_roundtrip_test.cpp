@@ -158,10 +158,24 @@ TEST_F(IcalRoundTrip, AnExportImportedGivesTheSameRecords) {
     ASSERT_EQ(ics::ImportStatus::Imported, result.status);
     EXPECT_EQ(kEveryKind.size(), result.counts.imported);
     EXPECT_EQ(0u, result.counts.oneOff);
-    EXPECT_EQ(1u, result.counts.skipped);  // the new database's blank alarm of 1601
+    EXPECT_EQ(0u, result.counts.skipped);  // the new database's blank alarm is no event
     EXPECT_EQ(dumped_, Dump(AlarmTable));
     EXPECT_EQ(6u, ProgramAlarmsOf(kEveryKind));  // the two file runs and the four exits
     EXPECT_EQ(6u, programAlarmsAsked);
+}
+
+// A new database holds one blank record with no time: its export is an
+// empty calendar, not an untitled event of 1601.
+TEST_F(IcalRoundTrip, ANewDatabaseExportsNoEvent) {
+    const std::string text = ExportOf({});
+    EXPECT_EQ(std::string::npos, text.find("BEGIN:VEVENT"));
+    EXPECT_EQ(std::string::npos, text.find("1601"));
+    RecordFile table;
+    ASSERT_NE(0, OpenAlarmTable(table, source_.c_str()));
+    uint32_t written = 99;
+    EXPECT_TRUE(ics::ExportCalendarFile(table, ics_.c_str(), &written));
+    EXPECT_EQ(0u, written);
+    EXPECT_EQ(1u, table.LiveCount()) << "the blank record is there all the same";
 }
 
 // A calendar may come from anyone: alarms that would run a program or end the
