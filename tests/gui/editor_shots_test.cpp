@@ -26,6 +26,22 @@ protected:
     }
 };
 
+// The keyboard on the toolbar: Tab from the last control, then two steps
+// right, onto the on/off button.
+TEST_F(EditorShots, TheToolbarWithTheFocus) {
+    AlarmFields wave;
+    wave.text = "Morning alarm";
+    wave.cutOffWarn = 10;
+    wave.time = MakeTime(2030, 6, 16, 7, 30, 0);
+    RunEditor(AddAlarm(wave), Existing, [](gui::ModalDriver&, HWND editor) {
+        gui::OnUi([editor] { SetFocus(GetDlgItem(editor, IDC_AD_CASUAL)); });
+        for (UINT key : {UINT(VK_TAB), UINT(VK_RIGHT), UINT(VK_RIGHT)}) gui::PressKey(editor, key);
+        Sync();
+        Sleep(300);
+        EXPECT_TRUE(gui::Snapshot("editor-toolbar-focus", editor));
+    });
+}
+
 TEST_F(EditorShots, EditorInEachShape) {
     AlarmFields wave;
     wave.text = "Morning alarm";

@@ -334,6 +334,7 @@ TEST_F(NoticeTest, EnterPostponesByTheChosenTimeOnceOneIsChosen) {
             std::atomic<bool> handled{false};  // once the posted choice has been handled
             gui::Post([&] { handled = true; });
             gui::WaitUntil([&] { return handled.load(); });
+            if (c.okIsDefault && c.minutes == 30) gui::Snapshot("notice-postpone-chosen", notice);
             okDefault = gui::IsDefaultButton(notice, IDOK);
             snoozeDefault = gui::IsDefaultButton(notice, IDC_AN_SNOOZE);
             gui::PressEnter(notice);
