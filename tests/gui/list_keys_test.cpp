@@ -201,7 +201,9 @@ TEST_F(ListKeysTest, EachToolbarKeyDoesItsCommand) {
             gui::ModalDriver driver(c.script);
             gui::PressKey(window_, c.key, c.modifiers);
             ASSERT_TRUE(driver.Finish());
-            if (c.editorMode) EXPECT_EQ(c.editorMode, mode);
+            if (c.editorMode) {
+                EXPECT_EQ(c.editorMode, mode);
+            }
         } else {
             gui::PressKey(window_, c.key, c.modifiers);
             gui::Pump(kQuietMs);
@@ -229,6 +231,35 @@ TEST_F(ListKeysTest, EachToolbarKeyDoesItsCommand) {
     gui::PressKey(window_, 'S', gui::Ctrl);
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Ctrl+S closes";
     EXPECT_FALSE(ListOpen);
+}
+
+// Alarms that are off, or whose time has passed, have no row; the keyboard
+// reaches them all the same: Ctrl+G by their number, then Ctrl+Page Down in
+// the editor on to the next.
+TEST_F(ListKeysTest, AlarmsWithoutARowAreReachedByTheirNumber) {
+    AddAlarm(FixedNow() + kMinute, "listed");
+    const uint32_t off = AddAlarm(FixedNow() + 2 * kMinute, "switched off", 0);
+    const uint32_t passed = AddAlarm(FixedNow() - kMinute, "passed");
+    Open();
+    ASSERT_EQ((std::vector<std::string>{"listed"}), Column(3));
+    std::vector<uint32_t> reached;
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        HWND box = d.WaitFor("VokAlarm");
+        gui::SetText(box, IDC_IB_EDIT, "2");
+        gui::Click(box, IDOK);
+        d.WaitGone(box);
+        HWND editor = d.WaitFor("Alarm Details");
+        gui::OnUi([&] { reached.push_back(CurrentRecord); });
+        gui::PressKey(editor, VK_NEXT, gui::Ctrl);
+        gui::Pump(100);
+        gui::OnUi([&] { reached.push_back(CurrentRecord); });
+        EXPECT_EQ("passed", gui::Text(editor, IDC_AD_TEXT));
+        gui::PressEscape(editor);
+        d.WaitGone(editor);
+    });
+    gui::PressKey(window_, 'G', gui::Ctrl);
+    ASSERT_TRUE(driver.Finish());
+    EXPECT_EQ((std::vector<uint32_t>{off, passed}), reached);
 }
 
 // At the toolbar the arrows move between its buttons and Space presses one.

@@ -326,7 +326,7 @@ TEST_F(NoticeTest, EnterPostponesByTheChosenTimeOnceOneIsChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        uint32_t record = AddAlarm({0, "Enter", 0, 0, 0, "C:\w.wav"});
+        uint32_t record = AddAlarm({0, "Enter", 0, 0, 0, "C:\\w.wav"});
         bool okDefault = false, snoozeDefault = true;
         RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
             gui::OnUi([notice] { SetFocus(GetDlgItem(notice, IDC_AN_POSTPONE)); });
@@ -344,7 +344,7 @@ TEST_F(NoticeTest, EnterPostponesByTheChosenTimeOnceOneIsChosen) {
         std::vector<uint32_t> copies = Copies(record);
         ASSERT_EQ(1u, copies.size());
         EXPECT_EQ(FixedNow() + Minutes(c.minutes), ReadAlarmTime(AlarmTable, copies[0]));
-        for (uint32_t r : LiveRecords()) AlarmTable.DeleteRecord(r);
+        for (uint32_t r : LiveRecordList()) AlarmTable.DeleteRecord(r);
     }
 }
 
