@@ -195,7 +195,7 @@ TEST_F(IcalRoundTrip, AlarmsThatRunProgramsNeedTheUsersWord) {
         const uint32_t programs = ProgramAlarmsOf(kEveryKind);
         EXPECT_EQ(ask ? programs : 0u, programAlarmsAsked);
         EXPECT_EQ(kEveryKind.size() - programs, result.counts.imported);
-        EXPECT_EQ(1u + programs, result.counts.skipped);
+        EXPECT_EQ(programs, result.counts.skipped);  // the blank record is no event to skip
         EXPECT_EQ(before + kEveryKind.size() - programs, AlarmTable.LiveCount());
         for (uint32_t r = AlarmTable.FirstLive(), last = 0; r != last; last = r, r = AlarmTable.NextLive(r))
             EXPECT_FALSE(StartsProgramOrEndsSession(AlarmTable.ReadNumber(r, Field::Action))) << r;
