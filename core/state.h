@@ -38,7 +38,7 @@ enum AppMessages : uint32_t {
     MsgSearchNext = 1033,    // search box "Next" (to the editor)
     MsgSearchPrevious = 1040, // search box "Previous" (to the editor)
     MsgImportFile = 1041,    // a calendar file handed over by a second start (main window)
-    MsgToolKey = 1042        // a toolbar command's key typed in the rows (list window)
+    MsgToolKey = 1042        // a toolbar command's key, pressed once the key is done (list window)
 };
 
 constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator

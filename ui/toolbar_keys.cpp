@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/state.h"
 #include "resources/resource.h"
 #include "store/text.h"
 #include "ui/toolbar.h"
@@ -96,6 +97,18 @@ void DrawFocus(HWND toolbar) {
     }
 }
 
+// In a dialog a command comes while the dialog stays (it ends its modal
+// loop later); a plain window such as the list window may destroy itself
+// and its toolbar at the command, so there it is posted, to come once the
+// toolbar is done with the key.
+void Press(HWND toolbar, uint32_t command) {
+    HWND parent = GetParent(toolbar);
+    if (IsDialogWindow(parent))
+        PressToolButton(toolbar, command);
+    else
+        PostMessageA(parent, MsgToolKey, command, 0);
+}
+
 bool OnToolbarKey(HWND toolbar, WPARAM key) {
     const int focused = FocusedButton(toolbar);
     switch (key) {
@@ -114,10 +127,14 @@ bool OnToolbarKey(HWND toolbar, WPARAM key) {
     case VK_SPACE: case VK_RETURN: {
         TBBUTTON button = {};
         if (focused >= 0 && SendMessageA(toolbar, TB_GETBUTTON, focused, reinterpret_cast<LPARAM>(&button)))
-            PressToolButton(toolbar, static_cast<uint32_t>(button.idCommand));
+            Press(toolbar, static_cast<uint32_t>(button.idCommand));
         return true;
     }
-    default: return PressToolbarKey(toolbar, toolbar, static_cast<UINT>(key));
+    default: {
+        const uint32_t command = ToolCommandForKey(toolbar, static_cast<UINT>(key));
+        if (command) Press(toolbar, command);
+        return command != 0;
+    }
     }
 }
 
