@@ -8,9 +8,10 @@ Each image is a stack of simple shapes (polygons, ellipses, thick lines)
 drawn on a 16-unit grid and rendered with 4 x 4 samples per pixel. Inner edges are smoothed by averaging
 the samples; the outer edge stays hard, because the background is the
 magenta key colour that the toolbar's image list turns transparent and a
-blend with it would leave a pink fringe. The 16-pixel images are 24-bit; the
-strips are 8-bit, their colours reduced to 255 and the key (median cut),
-which keeps them a third of the size at no visible cost.
+blend with it would leave a pink fringe. The 16-pixel images are 8-bit with
+exactly their own colours; the strips are 8-bit, their colours reduced to
+255 and the key (median cut), which keeps them a third of the size at no
+visible cost. Both are run-length encoded, which halves them again.
 
 Run from anywhere: python3 resources/make_bitmaps.py
 """
@@ -374,19 +375,53 @@ IMAGES = [
 ]
 
 
-def bmp_bytes(width, height, bits, rows, palette=()):
-    """rows: top-down lists of (r, g, b) for 24 bits, of palette indexes for 8."""
+def rle8_line(row):
+    """One row of palette indexes as BI_RLE8 runs: a run of two or more of a
+    colour as (count, index); the rest as absolute stretches (0, n, n
+    indexes, padded to a word), which the format allows from three on."""
+    out, i = bytearray(), 0
+    while i < len(row):
+        run = 1
+        while i + run < len(row) and row[i + run] == row[i] and run < 255:
+            run += 1
+        if run >= 2:
+            out += bytes((run, row[i]))
+            i += run
+            continue
+        j = i  # a stretch of single pixels, up to the next run of two
+        while j < len(row) and j - i < 255 and not (j + 1 < len(row) and row[j + 1] == row[j]):
+            j += 1
+        stretch = row[i:j]
+        if len(stretch) < 3:
+            for value in stretch:
+                out += bytes((1, value))
+        else:
+            out += bytes((0, len(stretch))) + bytes(stretch) + bytes(len(stretch) % 2)
+        i = j
+    return out + bytes((0, 0))
+
+
+def bmp_bytes(width, height, bits, rows, palette=(), rle=True):
+    """rows: top-down lists of (r, g, b) for 24 bits, of palette indexes for
+    8. The 8-bit ones are run-length encoded (BI_RLE8) unless rle is False:
+    the key colour around each drawing is most of every image."""
     row_bytes = ((width * bits // 8) + 3) // 4 * 4
     data = bytearray()
     for row in reversed(rows):  # bottom-up
+        if bits == 8 and rle:
+            data += rle8_line(list(row))
+            continue
         line = bytearray()
         for value in row:
             line += bytes((value[2], value[1], value[0])) if bits == 24 else bytes((value,))
         data += line + bytes(row_bytes - len(line))
+    rle = rle and bits == 8
+    if rle:
+        data += bytes((0, 1))  # the end of the bitmap
     colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
     offset = 14 + 40 + len(colours)
     header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data),
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 1 if rle else 0, len(data),
                        2835, 2835, len(palette), 0)
     return header + info + colours + bytes(data)
 
@@ -444,7 +479,10 @@ def exact_bytes(rows):
     palette = sorted({p for row in rows for p in row})
     assert len(palette) <= 256
     index = {c: i for i, c in enumerate(palette)}
-    return bmp_bytes(len(rows[0]), len(rows), 8, [[index[p] for p in row] for row in rows], palette)
+    indexed = [[index[p] for p in row] for row in rows]
+    # A small image of many colours may come out longer encoded.
+    return min((bmp_bytes(len(rows[0]), len(rows), 8, indexed, palette, rle) for rle in (True, False)),
+               key=len)
 
 
 def main():
