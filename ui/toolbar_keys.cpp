@@ -124,6 +124,12 @@ bool OnToolbarKey(HWND toolbar, WPARAM key) {
             return true;
         }
         return false;
+    case VK_ESCAPE:
+        // Closes a plain window from its toolbar as from its other controls;
+        // in a dialog the dialog manager has it first.
+        if (IsDialogWindow(GetParent(toolbar))) return false;
+        PostMessageA(GetParent(toolbar), WM_CLOSE, 0, 0);
+        return true;
     case VK_SPACE: case VK_RETURN: {
         TBBUTTON button = {};
         if (focused >= 0 && SendMessageA(toolbar, TB_GETBUTTON, focused, reinterpret_cast<LPARAM>(&button)))

@@ -276,6 +276,13 @@ TEST_F(ListKeysTest, TheToolbarWorksFromTheKeyboard) {
     Press(VK_LEFT);
     Press(VK_RETURN);
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Enter on Save and Close";
+
+    Open();
+    Press(VK_TAB);
+    ASSERT_EQ(toolbar_, GetFocus());
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(window_); })) << "Escape at the toolbar closes too";
+    EXPECT_FALSE(ListOpen);
 }
 
 TEST_F(ListKeysTest, EveryControlHasAnAccessibleName) {
