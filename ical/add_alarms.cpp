@@ -61,6 +61,7 @@ WorkingAlarmRecord AsRecord(const ImportedAlarm& a) {
 ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) {
     ImportCounts counts;
     counts.skipped = plan.skipped;
+    counts.linesNotRead = plan.linesNotRead;
     // The alarms new to the table, once each, in the plan's order.
     std::unordered_set<std::string> keys = KeysOfTable();
     std::vector<const ImportedAlarm*> fresh;
@@ -94,6 +95,7 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) 
         AlarmTable.CommitRecord(r);
         ++counts.imported;
         if (a->OneOff) ++counts.oneOff;
+        if (a->UnknownZone) ++counts.unknownZone;
     }
     return counts;
 }

@@ -11,6 +11,8 @@ namespace ics {
 struct ImportCounts {
     uint32_t imported = 0;  // records added
     uint32_t oneOff = 0;    // of those, rules the program could not say
+    uint32_t unknownZone = 0;  // of those, in a zone nobody knows, taken as local
+    uint32_t linesNotRead = 0; // lines of the file passed over
     uint32_t skipped = 0;   // past, cancelled, unreadable, already there, or no room left
     bool full = false;      // the database had no room for the rest (a refused write stops it too)
 };

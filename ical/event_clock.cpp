@@ -1,6 +1,8 @@
 #include "ical/event_clock.h"
 
+#include "ical/zone_names.h"
 #include "platform/clock.h"
+#include "platform/zone_data.h"
 
 namespace ics {
 
@@ -15,6 +17,15 @@ uint64_t LocalToUtc(uint64_t local) {
     uint64_t utc = 0;
     return platform::LocalToUniversal(local, utc) ? utc : local;
 }
+
+bool ReadSystemZone(const std::string& tzid, platform::SystemZone& zone) {
+    const SystemZoneNames names = SystemNamesOf(tzid);
+    if (platform::ReadSystemZone(names.iana.c_str(), names.windows.c_str(), zone)) return true;
+    return !names.fallback.empty() && platform::ReadSystemZone(names.fallback.c_str(), "", zone);
+}
+
+// Google's own name in PRODID ("-//Google Inc//Google Calendar 70.9054//EN").
+bool FromGoogle(const std::string& productId) { return productId.find("//Google Calendar") != std::string::npos; }
 
 }  // namespace
 
@@ -31,39 +42,70 @@ ZoneBook::ZoneBook(const CalendarDraft& calendar, WorkBudget& budget) : budget_(
         byName_[zone.tzid] = entries_.size();
         entries_.push_back(Entry{&zone, false, false, ZoneRules()});
     }
+    if (FromGoogle(calendar.productId)) floatingZone_ = calendar.floatingZone;
 }
 
-ZoneBook::Lookup ZoneBook::Find(const std::string& tzid, const ZoneRules*& zone) {
-    zone = nullptr;
-    const auto found = byName_.find(tzid);
-    if (found == byName_.end()) return Lookup::Undefined;
-    Entry& entry = entries_[found->second];
-    if (!entry.built) {
-        entry.built = true;
-        entry.usable = entry.rules.Build(*entry.draft, budget_);
+const ZoneRules* ZoneBook::SystemZone(const std::string& tzid) {
+    auto found = system_.find(tzid);
+    if (found == system_.end()) {
+        if (system_.size() >= kMaxSystemLookups) return nullptr;
+        SystemEntry& entry = system_[tzid];
+        platform::SystemZone zone;
+        entry.found = ReadSystemZone(tzid, zone) && entry.rules.Build(zone);
+        return entry.found ? &entry.rules : nullptr;
     }
-    if (!entry.usable) return Lookup::Unusable;
-    zone = &entry.rules;
-    return Lookup::Found;
+    return found->second.found ? &found->second.rules : nullptr;
+}
+
+ZoneBook::Lookup ZoneBook::Find(const std::string& tzid, Choice& zone) {
+    zone = Choice();
+    const auto found = byName_.find(tzid);
+    if (found != byName_.end()) {
+        Entry& entry = entries_[found->second];
+        if (!entry.built) {
+            entry.built = true;
+            entry.usable = entry.rules.Build(*entry.draft, budget_);
+        }
+        if (entry.usable) zone.file = &entry.rules;
+        if (!entry.usable || !entry.rules.Covers(0) || !entry.rules.Covers(~0ULL)) zone.system = SystemZone(tzid);
+        return zone.file || zone.system ? Lookup::Found : Lookup::Unusable;
+    }
+    if (IsUtcZoneName(tzid)) return Lookup::Utc;
+    zone.system = SystemZone(tzid);
+    return zone.system ? Lookup::Found : Lookup::Unknown;
 }
 
 bool EventClock::Set(const IcsTime& time, ZoneBook& zones) {
     form_ = time.form;
-    zone_ = nullptr;
+    zone_ = ZoneBook::Choice();
+    unknown_ = false;
+    std::string name = time.zone;
+    if (form_ == TimeForm::Floating && !zones.FloatingZone().empty()) {
+        form_ = TimeForm::Zoned;
+        name = zones.FloatingZone();
+    }
     if (form_ != TimeForm::Zoned) return true;
-    switch (zones.Find(time.zone, zone_)) {
+    switch (zones.Find(name, zone_)) {
     case ZoneBook::Lookup::Found: return true;
     case ZoneBook::Lookup::Unusable: return false;
-    case ZoneBook::Lookup::Undefined: break;
+    case ZoneBook::Lookup::Utc: form_ = TimeForm::Utc; return true;
+    case ZoneBook::Lookup::Unknown: break;
     }
-    form_ = IsUtcZoneName(time.zone) ? TimeForm::Utc : TimeForm::Floating;
+    form_ = TimeForm::Floating;
+    unknown_ = true;
     return true;
+}
+
+// The file's zone where it speaks for the time, else the system's.
+const ZoneRules& EventClock::RulesFor(uint64_t ticks) const {
+    if (zone_.file && (!zone_.system || zone_.file->Covers(ticks))) return *zone_.file;
+    return *zone_.system;
 }
 
 uint64_t EventClock::ToLocal(uint64_t wall) const {
     switch (form_) {
     case TimeForm::Utc: return UtcToLocal(wall);
-    case TimeForm::Zoned: return UtcToLocal(zone_->WallToUtc(wall));
+    case TimeForm::Zoned: return UtcToLocal(RulesFor(wall).WallToUtc(wall));
     default: return wall;
     }
 }
@@ -71,7 +113,10 @@ uint64_t EventClock::ToLocal(uint64_t wall) const {
 uint64_t EventClock::FromLocal(uint64_t local) const {
     switch (form_) {
     case TimeForm::Utc: return LocalToUtc(local);
-    case TimeForm::Zoned: return zone_->UtcToWall(LocalToUtc(local));
+    case TimeForm::Zoned: {
+        const uint64_t utc = LocalToUtc(local);
+        return RulesFor(utc).UtcToWall(utc);
+    }
     default: return local;
     }
 }
@@ -81,7 +126,8 @@ uint64_t EventClock::OnThisClock(const IcsTime& time, ZoneBook& zones) const {
     if (!other.Set(time, zones)) return time.ticks;
     const bool bothLocal = (other.form_ == TimeForm::Floating || other.form_ == TimeForm::Date) &&
                            (form_ == TimeForm::Floating || form_ == TimeForm::Date);
-    if (bothLocal || (other.form_ == form_ && other.zone_ == zone_)) return time.ticks;
+    const bool sameZone = other.zone_.file == zone_.file && other.zone_.system == zone_.system;
+    if (bothLocal || (other.form_ == form_ && sameZone)) return time.ticks;
     return FromLocal(other.ToLocal(time.ticks));
 }
 

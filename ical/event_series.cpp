@@ -113,4 +113,26 @@ bool RuleAloneFrom(const EventSeries& series, uint64_t from) {
     return !addsDates && !leavesOut;
 }
 
+void CutFrom(EventSeries& series, uint64_t from) {
+    const uint64_t last = from == 0 ? 0 : from - 1;
+    if (series.until > last) series.until = last;
+    series.dates.erase(std::lower_bound(series.dates.begin(), series.dates.end(), from), series.dates.end());
+    series.cut = true;
+}
+
+bool StepsAlikeLocally(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
+                       WorkBudget& budget) {
+    if (clock.Form() == TimeForm::Floating || clock.Form() == TimeForm::Date) return true;
+    RecurrenceWalk walk(series.rule, start, series.until, budget);
+    walk.SkipTo(from);
+    const uint64_t end = Shift(from, static_cast<int64_t>(kStepsAlikeTicks));
+    const int64_t first = static_cast<int64_t>(clock.ToLocal(from) - from);
+    uint64_t wall = 0;
+    while (walk.Next(wall) && wall <= end) {
+        if (!budget.Spend()) return false;
+        if (static_cast<int64_t>(clock.ToLocal(wall) - wall) != first) return false;
+    }
+    return !walk.RanOut();
+}
+
 }  // namespace ics

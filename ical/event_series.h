@@ -19,6 +19,7 @@ struct EventSeries {
     std::vector<uint64_t> dates;          // sorted
     std::vector<uint64_t> exceptions;     // sorted
     std::vector<uint64_t> exceptionDays;  // whole days left out of a timed event (EXDATE as DATE)
+    bool cut = false;                     // ended where a later part of it took over
 };
 
 // False when a rule or a date cannot be read, or the event has more than
@@ -41,5 +42,20 @@ Coming FirstComing(const EventSeries& series, uint64_t start, const EventClock& 
 // True when the series changes nothing at or after `from` beyond its rule:
 // no added date and no exception there.
 bool RuleAloneFrom(const EventSeries& series, uint64_t from);
+
+// The series ends before `from` (an instance moved with RANGE=THISANDFUTURE
+// takes over there).
+void CutFrom(EventSeries& series, uint64_t from);
+
+// How far ahead a repeat on another clock must keep in step with the
+// user's clock to be said as a repeat of the user's clock.
+constexpr uint64_t kStepsAlikeTicks = 731 * kTicksPerDay;
+
+// True when every occurrence of the rule from `from` on, for two years, is
+// as far from its local time as the first: the event's zone and the user's
+// change their offsets together (or neither does), so that a repeat on the
+// local clock rings at each occurrence. False when the budget ends first.
+bool StepsAlikeLocally(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
+                       WorkBudget& budget);
 
 }  // namespace ics

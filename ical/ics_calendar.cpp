@@ -24,6 +24,7 @@ bool Keep(const ContentLine& line, Property& into) {
     into.tzid = line.tzid;
     into.valueType = line.valueType;
     into.relatedEnd = line.relatedEnd;
+    into.thisAndFuture = line.thisAndFuture;
     return !line.oversized && line.value.size() <= kMaxKeptValue;
 }
 
@@ -62,10 +63,31 @@ void EventProperty(const ContentLine& line, EventDraft& event) {
 }
 
 void AlarmProperty(const ContentLine& line, EventDraft& event) {
+    AlarmDraft& alarm = event.alarms.back();
     bool kept = true;
-    if (line.name == "TRIGGER") kept = Keep(line, event.trigger);
-    else if (line.name == "ACTION") kept = KeepText(line, event.alarmAction, true);
+    if (line.name == "TRIGGER") kept = Keep(line, alarm.trigger);
+    else if (line.name == "ACTION") kept = KeepText(line, alarm.action, true);
     if (!kept) event.unusable = true;
+}
+
+// A TZID is a TEXT value: Outlook escapes the comma of "Kuala Lumpur\,
+// Singapore" here and quotes it in the events' parameters.
+bool KeepZoneName(const ContentLine& line, std::string& into) {
+    UnescapeText(line.value, into);
+    return !line.oversized && line.value.size() <= kMaxKeptValue;
+}
+
+// The names of every property the import reads, in whatever component: an
+// unreadable line of one of these spoils the stream, any other is passed over.
+bool ImportUses(const std::string& name) {
+    static const char* const kUsed[] = {
+        "BEGIN", "END", "DTSTART", "DTEND", "DURATION", "RECURRENCE-ID", "SUMMARY", "UID", "STATUS",
+        "RRULE", "RDATE", "EXDATE", "TRIGGER", "ACTION", "TZID", "TZOFFSETFROM", "TZOFFSETTO",
+        "PRODID", "X-WR-TIMEZONE",
+    };
+    for (const char* used : kUsed)
+        if (name == used) return true;
+    return name.compare(0, 11, "X-VOKALARM-") == 0;
 }
 
 void ObservanceProperty(const ContentLine& line, ZoneDraft& zone) {
@@ -117,9 +139,13 @@ private:
         } else if (parent == Kind::Calendar && name == "VTIMEZONE" && calendar_.zones.size() < kMaxZones) {
             calendar_.zones.emplace_back();
             kind = Kind::Zone;
-        } else if (parent == Kind::Event && name == "VALARM" && !calendar_.events.back().hasAlarm) {
-            calendar_.events.back().hasAlarm = true;
-            kind = Kind::Alarm;
+        } else if (parent == Kind::Event && name == "VALARM") {
+            // Reminders beyond kMaxAlarms are passed over.
+            EventDraft& event = calendar_.events.back();
+            if (event.alarms.size() < kMaxAlarms) {
+                event.alarms.emplace_back();
+                kind = Kind::Alarm;
+            }
         } else if (parent == Kind::Zone && (name == "STANDARD" || name == "DAYLIGHT")) {
             ZoneDraft& zone = calendar_.zones.back();
             if (zone.observances.size() < kMaxObservances) {
@@ -156,8 +182,12 @@ private:
         case Kind::Event: EventProperty(line, calendar_.events.back()); break;
         case Kind::Alarm: AlarmProperty(line, calendar_.events.back()); break;
         case Kind::Zone:
-            if (line.name == "TZID" && !KeepText(line, calendar_.zones.back().tzid, false))
+            if (line.name == "TZID" && !KeepZoneName(line, calendar_.zones.back().tzid))
                 calendar_.zones.back().unusable = true;
+            break;
+        case Kind::Calendar:
+            if (line.name == "PRODID") KeepText(line, calendar_.productId, false);
+            else if (line.name == "X-WR-TIMEZONE") KeepZoneName(line, calendar_.floatingZone);
             break;
         case Kind::Observance: ObservanceProperty(line, calendar_.zones.back()); break;
         default: break;
@@ -182,6 +212,12 @@ ParseResult ParseCalendar(const char* data, size_t size, CalendarDraft& calendar
         // Bytes that are no content line at all, before any calendar began,
         // are some other kind of file.
         if (next == LineResult::Broken) return walk.SawCalendar() ? ParseResult::Broken : ParseResult::NotCalendar;
+        if (next == LineResult::Unreadable) {
+            if (!walk.SawCalendar()) return ParseResult::NotCalendar;
+            if (ImportUses(line.name)) return ParseResult::Broken;
+            ++calendar.linesNotRead;
+            continue;
+        }
         const ParseResult result = walk.Line(line);
         if (result != ParseResult::Calendar) return result;
     }

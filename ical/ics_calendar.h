@@ -7,7 +7,9 @@
 // ones are read past; a property the program needs that was cut makes its
 // event unusable), components nest at most kMaxDepth deep (deeper: the
 // stream is refused), and at most kMaxEvents events are kept (the rest are
-// counted, not kept).
+// counted, not kept). A line that cannot be read is counted and passed over
+// where it stands for a property the import does not use; one that the
+// import would use makes the stream broken.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@ constexpr size_t kMaxZones = 200;
 constexpr size_t kMaxObservances = 400;   // per zone
 constexpr size_t kMaxDateLines = 256;     // RDATE or EXDATE lines per component
 constexpr size_t kMaxKeptValue = 8192;    // octets of a value the program keeps
+constexpr size_t kMaxAlarms = 16;         // VALARMs per event; more are passed over
 
 // One property as written, with the parameters the program reads.
 struct Property {
@@ -31,6 +34,12 @@ struct Property {
     std::string tzid;
     std::string valueType;  // VALUE=..., upper case
     bool relatedEnd = false;
+    bool thisAndFuture = false;  // RANGE=THISANDFUTURE
+};
+
+struct AlarmDraft {
+    Property trigger;
+    std::string action;  // upper case
 };
 
 struct EventDraft {
@@ -40,9 +49,7 @@ struct EventDraft {
     std::string status;   // upper case
     std::vector<std::string> rules;  // RRULE values
     std::vector<Property> dates, exceptions;  // RDATE, EXDATE lines
-    bool hasAlarm = false;  // the first VALARM
-    Property trigger;
-    std::string alarmAction;  // upper case
+    std::vector<AlarmDraft> alarms;  // every VALARM, in the file's order
     std::vector<std::pair<std::string, std::string>> vokalarm;  // X-VOKALARM-... name (upper) and value
     bool unusable = false;  // a needed property was cut, or there were too many
 };
@@ -65,6 +72,9 @@ struct CalendarDraft {
     std::vector<EventDraft> events;
     std::vector<ZoneDraft> zones;
     uint32_t eventsNotKept = 0;  // beyond kMaxEvents
+    uint32_t linesNotRead = 0;   // unreadable lines of properties the import does not use
+    std::string productId;       // PRODID, as written
+    std::string floatingZone;    // X-WR-TIMEZONE, unescaped
 };
 
 enum class ParseResult {

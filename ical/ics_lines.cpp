@@ -10,7 +10,10 @@ bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
-// One parameter value at text[i], quoted or not; i moves past it.
+// One parameter value at text[i], quoted or not; i moves past it. Outlook
+// writes a zone's name unquoted with its comma escaped ("Kuala Lumpur\,
+// Singapore"), as the TZID property has it: an escaped comma does not end
+// the value.
 std::string ParamValue(const std::string& text, size_t& i) {
     std::string value;
     if (i < text.size() && text[i] == '"') {
@@ -23,12 +26,23 @@ std::string ParamValue(const std::string& text, size_t& i) {
         i = close + 1;
         return value;
     }
-    const size_t stop = text.find_first_of(";:,", i);
-    const size_t end = stop == std::string::npos ? text.size() : stop;
+    size_t end = i;
+    while (end < text.size() && text[end] != ';' && text[end] != ':' &&
+           !(text[end] == ',' && (end == i || text[end - 1] != '\\')))
+        ++end;
     value.assign(text, i, end - i);
     i = end;
     return value;
 }
+
+// Whether a physical line can begin a content line: a name, then ';' or ':'.
+bool StartsContentLine(const char* line, size_t length) {
+    size_t i = 0;
+    while (i < length && i <= kMaxNameOctets && IsNameChar(line[i])) ++i;
+    return i > 0 && i < length && (line[i] == ';' || line[i] == ':');
+}
+
+bool IsFoldStart(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -52,24 +66,40 @@ bool LineReader::PhysicalLine(size_t& begin, size_t& end) {
     return true;
 }
 
+// Whether the physical line after the one just read continues it: a fold,
+// a fold after blank lines, or a line that cannot begin a content line of
+// its own. Moves past it (and the blank lines) only when it does; begin and
+// end then hold the text to append.
+bool LineReader::Continues(size_t& begin, size_t& end) {
+    size_t at = pos_;
+    while (at < size_ && (data_[at] == '\r' || data_[at] == '\n')) ++at;  // blank lines
+    if (at >= size_) return false;
+    const bool fold = IsFoldStart(data_[at]);
+    if (!fold && (at != pos_ || StartsContentLine(data_ + at, size_ - at))) return false;
+    pos_ = at;
+    PhysicalLine(begin, end);
+    if (fold) ++begin;  // the fold's own space or tab
+    return true;
+}
+
 LineResult LineReader::Next(ContentLine& line) {
     size_t begin = 0, end = 0;
     do {
         if (!PhysicalLine(begin, end)) return LineResult::End;
     } while (begin == end);  // blank lines carry nothing
-    if (data_[begin] == ' ' || data_[begin] == '\t') return LineResult::Broken;
+    if (IsFoldStart(data_[begin])) return LineResult::Broken;
+    if (!sawLine_ && !StartsContentLine(data_ + begin, end - begin)) return LineResult::Broken;
+    sawLine_ = true;
     logical_.clear();
     cut_ = false;
-    for (;;) {
+    do {
         const size_t room = kMaxLineOctets - logical_.size();
         const size_t length = end - begin;
         if (length > room) cut_ = true;
         logical_.append(data_ + begin, length > room ? room : length);
-        if (pos_ >= size_ || (data_[pos_] != ' ' && data_[pos_] != '\t')) break;
-        PhysicalLine(begin, end);
-        ++begin;  // the fold's own space or tab
-    }
-    return Split(line) ? LineResult::Line : LineResult::Broken;
+    } while (Continues(begin, end));
+    if (Split(line)) return LineResult::Line;
+    return line.name.empty() ? LineResult::Broken : LineResult::Unreadable;
 }
 
 bool LineReader::Split(ContentLine& line) const {
@@ -79,14 +109,14 @@ bool LineReader::Split(ContentLine& line) const {
     size_t i = 0;
     while (i < text.size() && IsNameChar(text[i])) ++i;
     if (i == 0 || i > kMaxNameOctets) return false;
-    line.name.assign(text, 0, i);
-    UpperAscii(line.name);
+    std::string name(text, 0, i);
+    UpperAscii(name);
     while (i < text.size() && text[i] == ';') {
         ++i;
         const size_t nameStart = i;
         while (i < text.size() && IsNameChar(text[i])) ++i;
-        std::string name(text, nameStart, i - nameStart);
-        UpperAscii(name);
+        std::string parameter(text, nameStart, i - nameStart);
+        UpperAscii(parameter);
         if (i >= text.size() || text[i] != '=') break;
         ++i;
         std::string first = ParamValue(text, i);
@@ -94,20 +124,28 @@ bool LineReader::Split(ContentLine& line) const {
             ++i;
             ParamValue(text, i);  // further values of a list: none the program needs
         }
-        if (name == "TZID") {
-            line.tzid = first;
-        } else if (name == "VALUE") {
+        if (parameter == "TZID") {
+            UnescapeText(first, line.tzid);
+        } else if (parameter == "VALUE") {
             UpperAscii(first);
             line.valueType = first;
-        } else if (name == "RELATED") {
+        } else if (parameter == "RELATED") {
             UpperAscii(first);
             line.relatedEnd = first == "END";
+        } else if (parameter == "RANGE") {
+            UpperAscii(first);
+            line.thisAndFuture = first == "THISANDFUTURE";
         }
     }
     if (i >= text.size() || text[i] != ':') {
-        // A line cut inside its parameters still names itself; its value is gone.
+        // A line cut inside its parameters still names itself; its value is
+        // gone. Any other is unreadable, and says its name for the caller to
+        // judge whether it mattered.
+        if (!line.oversized) line = ContentLine();
+        line.name = name;
         return line.oversized;
     }
+    line.name = name;
     line.value.assign(text, i + 1, std::string::npos);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "core/alarm_record.h"
 #include "ical/alarm_text.h"
+#include "ical/event_reminders.h"
 #include "ical/event_series.h"
 #include "ical/rule_as_repeat.h"
 #include "ical/vokalarm_fields.h"
@@ -15,43 +16,52 @@ namespace ics {
 
 namespace {
 
-constexpr int64_t kAllDayAlarm = 9 * static_cast<int64_t>(kTicksPerHour);
 constexpr uint64_t kSingleWork = 64;  // a single event or a few dates, whatever the budget left
 
-using MovedInstances = std::unordered_map<std::string, std::vector<IcsTime>>;
+// What other events of the same UID say about a series: instances moved to
+// an event of their own (RECURRENCE-ID), which the series leaves out, and
+// the earliest instance from which on another event takes over the series
+// (RANGE=THISANDFUTURE).
+struct Overrides {
+    std::vector<IcsTime> moved;
+    bool cut = false;
+    IcsTime cutFrom;
+    const EventDraft* master = nullptr;
+};
+using OverridesByUid = std::unordered_map<std::string, Overrides>;
 
-// Instances of a series that have an event of their own (RECURRENCE-ID):
-// the series leaves them out, the event of their own stands for them.
-MovedInstances CollectMoved(const CalendarDraft& calendar) {
-    MovedInstances moved;
+OverridesByUid CollectOverrides(const CalendarDraft& calendar) {
+    OverridesByUid overrides;
     for (const EventDraft& event : calendar.events) {
-        if (!event.recurrenceId.present || event.uid.empty()) continue;
+        if (event.uid.empty()) continue;
+        if (!event.recurrenceId.present) {
+            Overrides& o = overrides[event.uid];
+            if (!o.master) o.master = &event;
+            continue;
+        }
         IcsTime time;
-        if (ParseDateTime(event.recurrenceId.value, event.recurrenceId.tzid, time)) moved[event.uid].push_back(time);
+        if (!ParseDateTime(event.recurrenceId.value, event.recurrenceId.tzid, time)) continue;
+        Overrides& o = overrides[event.uid];
+        o.moved.push_back(time);
+        if (event.recurrenceId.thisAndFuture && (!o.cut || time.ticks < o.cutFrom.ticks)) {
+            o.cut = true;
+            o.cutFrom = time;
+        }
     }
-    return moved;
+    return overrides;
 }
 
-// How long the event lasts, for a trigger related to its end.
-int64_t EventLength(const EventDraft& event, const IcsTime& start, const EventClock& clock, ZoneBook& zones) {
-    IcsTime end;
-    if (event.end.present && ParseDateTime(event.end.value, event.end.tzid, end)) {
-        const uint64_t wall = clock.OnThisClock(end, zones);
-        return wall > start.ticks ? static_cast<int64_t>(wall - start.ticks) : 0;
+// An event that takes over a series from its instance on (RANGE=
+// THISANDFUTURE) repeats as the series did, from its own start, unless it
+// says otherwise.
+EventDraft TakingOver(const EventDraft& event, const EventDraft& master) {
+    EventDraft taken = event;
+    if (taken.rules.empty() && taken.dates.empty()) {
+        taken.rules = master.rules;
+        taken.exceptions.insert(taken.exceptions.end(), master.exceptions.begin(), master.exceptions.end());
     }
-    int64_t length = 0;
-    if (event.duration.present && ParseDuration(event.duration.value, length) && length > 0) return length;
-    return start.form == TimeForm::Date ? static_cast<int64_t>(kTicksPerDay) : 0;
-}
-
-// The alarm's distance from the occurrence: the first VALARM's relative
-// trigger, else 09:00 of an all-day event and the start of any other.
-int64_t AlarmOffset(const EventDraft& event, const IcsTime& start, const EventClock& clock, ZoneBook& zones) {
-    int64_t trigger = 0;
-    if (event.hasAlarm && event.trigger.present && event.trigger.valueType != "DATE-TIME" &&
-        ParseDuration(event.trigger.value, trigger))
-        return (event.trigger.relatedEnd ? EventLength(event, start, clock, zones) : 0) + trigger;
-    return start.form == TimeForm::Date ? kAllDayAlarm : 0;
+    taken.recurrenceId = Property();
+    return taken;
 }
 
 uint32_t WeekdayOf(uint64_t ticks) {
@@ -108,45 +118,70 @@ public:
     Planner(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work)
         : budget_{work}, zones_(calendar, budget_), now_(now), plan_(plan) {}
 
-    void Event(const EventDraft& event, const std::vector<IcsTime>& moved) {
-        ImportedAlarm alarm;
-        if (Plan(event, moved, alarm))
-            plan_.alarms.push_back(std::move(alarm));
-        else
+    void Event(const EventDraft& event, const Overrides* overrides) {
+        const size_t before = plan_.alarms.size();
+        if (!Plan(event, overrides) || plan_.alarms.size() == before) {
+            plan_.alarms.resize(before);
             ++plan_.skipped;
+        }
     }
 
 private:
-    bool Plan(const EventDraft& event, const std::vector<IcsTime>& moved, ImportedAlarm& alarm) {
+    bool Plan(const EventDraft& event, const Overrides* overrides) {
         IcsTime start;
         EventClock clock;
         EventSeries series;
         if (event.unusable || event.status == "CANCELLED" || !event.start.present) return false;
         if (!ParseDateTime(event.start.value, event.start.tzid, start) || !clock.Set(start, zones_)) return false;
-        if (!ReadSeries(event, clock, zones_, moved, series)) return false;
-        const int64_t offset = AlarmOffset(event, start, clock, zones_);
+        static const std::vector<IcsTime> kNone;
+        if (!ReadSeries(event, clock, zones_, overrides ? overrides->moved : kNone, series)) return false;
+        const bool master = !event.recurrenceId.present;
+        if (overrides && master && overrides->cut) CutFrom(series, clock.OnThisClock(overrides->cutFrom, zones_));
 
-        alarm.Text = ImportText(event.summary, kAlarmTextSize);
-        if (event.hasAlarm && event.alarmAction == "AUDIO") alarm.Action = ActionDefaultSound;
+        ImportedAlarm common;
+        common.Text = ImportText(event.summary, kAlarmTextSize);
+        common.UnknownZone = clock.UnknownZone();
         VokValues vok;
         ReadVokValues(event, vok);
-        TakeVokFields(vok, alarm);
+        const std::vector<Reminder> reminders = RemindersOf(event, start, clock, zones_);
+        for (const Reminder& reminder : reminders) {
+            ImportedAlarm alarm = common;
+            if (reminder.sound) alarm.Action = ActionDefaultSound;
+            TakeVokFields(vok, alarm);
+            const bool planned = reminder.absolute ? AtMoment(reminder, alarm)
+                                                   : Repeating(event, start, clock, series, vok, reminder, alarm);
+            if (planned) plan_.alarms.push_back(std::move(alarm));
+        }
+        return true;
+    }
 
+    // An absolute trigger rings once, at its moment, while it is to come.
+    bool AtMoment(const Reminder& reminder, ImportedAlarm& alarm) {
+        if (reminder.at < now_) return false;
+        alarm.Time = reminder.at;
+        alarm.RepeatMode = RepeatJustOnce;
+        return true;
+    }
+
+    bool Repeating(const EventDraft& event, const IcsTime& start, const EventClock& clock, const EventSeries& series,
+                   const VokValues& vok, const Reminder& reminder, ImportedAlarm& alarm) {
+        const int64_t offset = reminder.offset;
         WorkBudget work{std::min(kEventWork, budget_.left) + kSingleWork};
         const uint64_t given = work.left;
         const Coming coming = FirstComing(series, start.ticks, clock, offset, now_, work);
-        budget_.Spend(std::min(given - work.left, budget_.left));
 
         const bool hasSeries = series.hasRule || !series.dates.empty();
         RepeatRule derived;
         bool sayable = false;
-        if (series.hasRule && coming.found) {
+        if (series.hasRule && coming.found && !series.cut) {
             CalendarTime fields;
             platform::PortableTicksToCalendar(start.ticks, fields);
             sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall) &&
-                      KeepsTheDay(derived, coming);
+                      KeepsTheDay(derived, coming) &&
+                      StepsAlikeLocally(series, start.ticks, coming.wall, clock, work);
             if (sayable && derived.RepeatMode == RepeatSelectedDays) MoveDays(derived, coming);
         }
+        budget_.Spend(std::min(given - work.left, budget_.left));
         if (VokRepeatAgrees(vok, hasSeries, sayable, derived))
             return OwnRepeat(vok, Shift(clock.ToLocal(start.ticks), offset), alarm);
         if (!coming.found) return false;
@@ -200,13 +235,17 @@ private:
 void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work) {
     plan = ImportPlan();
     plan.skipped = calendar.eventsNotKept;
-    const MovedInstances moved = CollectMoved(calendar);
-    const std::vector<IcsTime> none;
+    plan.linesNotRead = calendar.linesNotRead;
+    const OverridesByUid overrides = CollectOverrides(calendar);
     Planner planner(calendar, now, plan, work);
     for (const EventDraft& event : calendar.events) {
-        const bool master = !event.recurrenceId.present && !event.uid.empty();
-        const auto found = master ? moved.find(event.uid) : moved.end();
-        planner.Event(event, found == moved.end() ? none : found->second);
+        const auto found = event.uid.empty() ? overrides.end() : overrides.find(event.uid);
+        const Overrides* own = found == overrides.end() ? nullptr : &found->second;
+        if (own && event.recurrenceId.present && event.recurrenceId.thisAndFuture && own->master) {
+            planner.Event(TakingOver(event, *own->master), nullptr);
+            continue;
+        }
+        planner.Event(event, own && !event.recurrenceId.present ? own : nullptr);
     }
 }
 

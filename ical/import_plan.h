@@ -3,14 +3,17 @@
 //
 // An event's alarm time is DTSTART on the local wall clock (a floating time
 // as it is, a UTC time through the system's zone, a zoned time through its
-// VTIMEZONE), moved by the first VALARM's relative TRIGGER. A date without a
-// time is taken at 09:00; with a trigger, the trigger counts from the start
-// of the day, as calendar programs count it ("-PT15H": 09:00 the day
-// before). The rule becomes "Repeat Every" or "Selected Days" where the
-// program can say it; any other rule gives its next occurrence as a one-off
-// ("Just Once"). X-VOKALARM- properties, where they agree with the event,
-// restore the record's own fields. Skipped: events that are past and do not
-// repeat, cancelled ones, and ones that cannot be read.
+// VTIMEZONE or the system's zone of that name), moved by a VALARM's
+// relative TRIGGER; each VALARM gives an alarm of its own
+// (ical/event_reminders.h). A date without a time is taken at 09:00; with a
+// trigger, the trigger counts from the start of the day, as calendar
+// programs count it ("-PT15H": 09:00 the day before). The rule becomes
+// "Repeat Every" or "Selected Days" where the program can say it and the
+// event's clock keeps in step with the user's for the next two years; any
+// other rule gives its next occurrence as a one-off ("Just Once").
+// X-VOKALARM- properties, where they agree with the event, restore the
+// record's own fields. Skipped: events that are past and do not repeat,
+// cancelled ones, and ones that cannot be read.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,12 +43,14 @@ struct ImportedAlarm {
     uint32_t Flags = 0;
     uint32_t RepeatSound = 1;
     uint32_t CutOffWarn = 10;
-    bool OneOff = false;  // its rule could not be said: its next occurrence only
+    bool OneOff = false;       // its rule could not be said: its next occurrence only
+    bool UnknownZone = false;  // its zone is known neither to the file nor to the system: read as local
 };
 
 struct ImportPlan {
     std::vector<ImportedAlarm> alarms;
     uint32_t skipped = 0;
+    uint32_t linesNotRead = 0;
 };
 
 // now: the local wall clock's now; work: the cap on the recurrence walks

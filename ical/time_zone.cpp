@@ -64,6 +64,7 @@ bool ZoneRules::AddObservance(const ObservanceDraft& o, WorkBudget& budget) {
     } else {
         RecurrenceRule rule;
         if (!ParseRecurrenceRule(o.rules.front(), rule)) return false;
+        if (!rule.hasUntil && rule.count == 0) endless_ = true;
         uint64_t until = end;
         IcsTime limit;
         if (rule.hasUntil && ParseDateTime(rule.until, "", limit)) {
@@ -86,16 +87,66 @@ bool ZoneRules::AddObservance(const ObservanceDraft& o, WorkBudget& budget) {
     return true;
 }
 
+void ZoneRules::Sort() {
+    std::sort(byUtc_.begin(), byUtc_.end(), [](const Onset& a, const Onset& b) { return a.utc < b.utc; });
+    byWall_ = byUtc_;
+    std::sort(byWall_.begin(), byWall_.end(), [](const Onset& a, const Onset& b) { return a.wall < b.wall; });
+}
+
+void ZoneRules::FindCoverage() {
+    coverFrom_ = 0;
+    coverUntil_ = ~0ULL;
+    bool changes = false;
+    for (const Onset& onset : byUtc_) changes = changes || onset.before != onset.after;
+    if (!changes) return;
+    CalendarTime c;
+    platform::PortableTicksToCalendar(byWall_.front().wall, c);
+    c.Month = 1;
+    c.Day = 1;
+    c.Hour = c.Minute = c.Second = c.Milliseconds = 0;
+    platform::PortableCalendarToTicks(c, coverFrom_);
+    if (endless_) return;
+    platform::PortableTicksToCalendar(byWall_.back().wall, c);
+    c.Month = 12;
+    c.Day = 31;
+    c.Hour = c.Minute = c.Second = c.Milliseconds = 0;
+    if (platform::PortableCalendarToTicks(c, coverUntil_)) coverUntil_ += kTicksPerDay - 1;
+}
+
 bool ZoneRules::Build(const ZoneDraft& draft, WorkBudget& budget) {
     byUtc_.clear();
     byWall_.clear();
+    endless_ = false;
     if (draft.unusable) return false;
     for (const ObservanceDraft& o : draft.observances)
         if (!AddObservance(o, budget)) return false;
     if (byUtc_.empty()) return false;
-    std::sort(byUtc_.begin(), byUtc_.end(), [](const Onset& a, const Onset& b) { return a.utc < b.utc; });
-    byWall_ = byUtc_;
-    std::sort(byWall_.begin(), byWall_.end(), [](const Onset& a, const Onset& b) { return a.wall < b.wall; });
+    Sort();
+    FindCoverage();
+    return true;
+}
+
+bool ZoneRules::Build(const platform::SystemZone& zone) {
+    std::vector<platform::ZoneChange> changes;
+    platform::ExpandZone(zone, kZoneFirstRuleYear, kZoneLastYear, kMaxOnsets, changes);
+    byUtc_.clear();
+    for (const platform::ZoneChange& change : changes) {
+        Onset onset;
+        onset.utc = change.utc;
+        onset.wall = Shift(change.utc, change.before);
+        onset.before = change.before;
+        onset.after = change.after;
+        byUtc_.push_back(onset);
+    }
+    if (byUtc_.empty()) {
+        // A zone that never changed: one onset that changes nothing.
+        Onset onset;
+        onset.before = onset.after = zone.firstOffset;
+        byUtc_.push_back(onset);
+    }
+    Sort();
+    coverFrom_ = 0;
+    coverUntil_ = ~0ULL;
     return true;
 }
 

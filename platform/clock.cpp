@@ -34,9 +34,34 @@ struct FakeClock {
 FakeClock fake;
 bool portableFormats = false;
 
+// 01:00 UTC on the last Sunday of a month, where the European Union changes.
+uint64_t EuropeanChange(uint32_t year, uint16_t month) {
+    CalendarTime last;
+    last.Year = static_cast<uint16_t>(year);
+    last.Month = month;
+    last.Day = static_cast<uint16_t>(DaysInMonth(year, month));
+    uint64_t ticks = 0;
+    PortableCalendarToTicks(last, ticks);
+    const uint64_t weekday = (ticks / kTicksPerDay + 1) % 7;  // 1601-01-01: Monday
+    return ticks - weekday * kTicksPerDay + kTicksPerHour;
+}
+
+// The fake zone's changes in the year of a time.
+void FakeChanges(uint64_t ticks, uint64_t& changeAt, uint64_t& changeBackAt) {
+    changeAt = fake.zone.changeAt;
+    changeBackAt = fake.zone.changeBackAt;
+    if (!fake.zone.europeanYears) return;
+    CalendarTime c;
+    if (!PortableTicksToCalendar(ticks, c)) return;
+    changeAt = EuropeanChange(c.Year, 3);
+    changeBackAt = EuropeanChange(c.Year, 10);
+}
+
 int64_t FakeOffsetAt(uint64_t universal) {
-    if (universal < fake.zone.changeAt) return fake.zone.offsetBefore;
-    if (fake.zone.changeBackAt != 0 && universal >= fake.zone.changeBackAt) return fake.zone.offsetBefore;
+    uint64_t changeAt = 0, changeBackAt = 0;
+    FakeChanges(universal, changeAt, changeBackAt);
+    if (universal < changeAt) return fake.zone.offsetBefore;
+    if (changeBackAt != 0 && universal >= changeBackAt) return fake.zone.offsetBefore;
     return fake.zone.offsetAfter;
 }
 
@@ -58,8 +83,9 @@ uint64_t FakeLocalToUniversal(uint64_t local) {
     if (beforeHolds && afterHolds) return before < after ? before : after;
     if (beforeHolds) return before;
     if (afterHolds) return after;
-    const uint64_t skippedAt = fake.zone.offsetAfter > fake.zone.offsetBefore ? fake.zone.changeAt
-                                                                              : fake.zone.changeBackAt;
+    uint64_t changeAt = 0, changeBackAt = 0;
+    FakeChanges(local, changeAt, changeBackAt);
+    const uint64_t skippedAt = fake.zone.offsetAfter > fake.zone.offsetBefore ? changeAt : changeBackAt;
     return local - static_cast<uint64_t>(FakeOffsetAt(skippedAt - 1));
 }
 

@@ -67,13 +67,16 @@ void PortableDateText(const CalendarTime& calendar, char* out, size_t size);
 // that a change skips converts with the offset before it (as glibc's mktime
 // does); one that a change repeats converts to its first occurrence. With
 // `system` set the system's own zone converts instead, so that only "now" is
-// fake.
+// fake. With `europeanYears` the summer time comes again every year as the
+// European Union keeps it (01:00 UTC on the last Sundays of March and
+// October), and changeAt and changeBackAt are not used.
 struct FakeZone {
     int64_t offsetBefore = 0;
     int64_t offsetAfter = 0;
     uint64_t changeAt = 0;
     uint64_t changeBackAt = 0;
     bool system = false;
+    bool europeanYears = false;
 };
 
 // Switches the fake clock on (if it is not) and sets local now; universal now

@@ -34,11 +34,12 @@ check_fixture() {
 }
 
 # 09:00 in New York, already on summer time on 18 March, is 13:00 in London,
-# still on winter time; the reminder is 10 minutes before. The monthly rent
+# still on winter time; the reminder is 10 minutes before. The summer times
+# part for weeks each year, so the standup comes as its next one. The monthly rent
 # is reminded at 9 the day before the 1st, which months cannot step: the
 # next one only. The cancelled event is skipped.
-check_fixture google_work.ics "4 imported|1 as a one-off|1 skipped||" \
-  "2041-03-18 12:50:00|4|-M-W-F-|6|Team standup, all hands" \
+check_fixture google_work.ics "4 imported|2 as a one-off|1 skipped||" \
+  "2041-03-18 12:50:00|0|-------|6|Team standup, all hands" \
   "2041-07-04 09:00:00|0|-------|6|Independence Day" \
   "2041-06-01 15:00:00|0|-------|6|Call with Tokyo" \
   "2041-04-30 09:00:00|0|-------|6|Rent due"
@@ -50,11 +51,12 @@ check_fixture outlook_berlin.ics "3 imported|1 as a one-off|0 skipped||" \
   '2041-02-12 07:15:00|0|-------|6|Zahnarzt, Dr. M\xFCller'
 
 # Sydney's summer is London's winter: 08:00 there on 10 January is 21:00
-# the evening before here. Its Saturday yoga at 07:00 is Friday 22:00 here.
-check_fixture apple_sydney.ics "3 imported|1 as a one-off|0 skipped||" \
+# the evening before here. Its Saturday yoga at 07:00 is Friday 22:00 here,
+# the next one only: the two summers part.
+check_fixture apple_sydney.ics "3 imported|2 as a one-off|0 skipped||" \
   "2041-01-09 20:00:00|0|-------|5|Flight to Perth" \
   '2041-06-19 09:00:00|0|-------|6|Mum\x92s birthday' \
-  "2041-07-05 22:00:00|4|-----F-|6|Weekly yoga"
+  "2041-07-05 22:00:00|0|-------|6|Weekly yoga"
 
 check_fixture thunderbird_berlin.ics "2 imported|1 as a one-off|0 skipped||" \
   "2041-01-08 16:30:00|0|-------|6|Physio" \

@@ -41,8 +41,9 @@ inline std::string Calendar(const std::string& body) {
 
 enum class Zone { Fake, System };
 
-// Tests that read times in London: with a fake London for one year (summer
-// time between two universal instants) and, where the system's zone is
+// Tests that read times in London: with a fake London (summer time between
+// the two universal instants given, and in the other years on the European
+// Union's days) and, where the system's zone is
 // London's, with the system's own conversions (natively TZ is set here;
 // under Wine the run sets TZ=Europe/London).
 class InLondon : public ::testing::TestWithParam<Zone> {
@@ -62,6 +63,8 @@ protected:
             zone.offsetAfter = int64_t(kHour);
             zone.changeAt = springUtc;
             zone.changeBackAt = fallUtc;
+            // Repeats on another zone's clock are judged over two years.
+            zone.europeanYears = true;
         }
         platform::SetFakeZone(zone);
         now_ = now;

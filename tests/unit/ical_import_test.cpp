@@ -100,9 +100,9 @@ TEST_P(IcalImport, TimesComeToTheLocalClock) {
         {"trigger after the end", "DTSTART:20310115T093000\r\nDTEND:20310115T103000\r\n"
                                   "BEGIN:VALARM\r\nTRIGGER;RELATED=END:PT5M\r\nEND:VALARM\r\n",
          {"2031-01-15 10:35:00"}},
-        {"an absolute trigger is no shift",
+        {"an absolute trigger rings at its moment",
          "DTSTART:20310115T093000\r\nBEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:20310115T080000Z\r\nEND:VALARM\r\n",
-         {"2031-01-15 09:30:00"}},
+         {"2031-01-15 08:00:00"}},
         // A calendar counts an all-day event's trigger from midnight.
         {"all day, 9 in the morning the day before",
          "DTSTART;VALUE=DATE:20310320\r\nBEGIN:VALARM\r\nTRIGGER:-PT15H\r\nEND:VALARM\r\n",
@@ -137,12 +137,13 @@ TEST_P(IcalImport, RulesTheProgramCanSayBecomeRepeats) {
         {"the next ones left out", "DTSTART:20301201T180000\r\nRRULE:FREQ=DAILY\r\n"
                                    "EXDATE:20310101T180000,20310102T180000\r\n",
          {"2031-01-03 18:00:00", 2, false, 1, 3}},
-        // 23:30 in New York is 04:30 in London the next day: Monday and
-        // Wednesday there are Tuesday and Thursday here.
+        // 00:30 in Helsinki is 22:30 in London the evening before: Tuesday
+        // and Thursday there are Monday and Wednesday here. Both change
+        // their clocks at the same instants, so the days hold all year.
         {"days that move with the zone",
-         "DTSTART;TZID=America/New_York:20310106T233000\r\n"
-                                     "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n",
-         {"2031-01-07 04:30:00", 4, false, 10, 0, "--T-T--"}},
+         "DTSTART;TZID=Europe/Helsinki:20310107T003000\r\n"
+                                     "RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n",
+         {"2031-01-06 22:30:00", 4, false, 10, 0, "-M-W---"}},
         {"days that move with the trigger",
          "DTSTART:20310106T060000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,FR\r\n"
          "BEGIN:VALARM\r\nTRIGGER:-PT8H\r\nEND:VALARM\r\n",
@@ -172,6 +173,12 @@ TEST_P(IcalImport, OtherRulesGiveTheirNextOccurrenceAsAOneOff) {
          {"2031-01-31 18:00:00", 0, true}},
         {"yearly, on another date here", "DTSTART;TZID=America/New_York:20310131T230000\r\nRRULE:FREQ=YEARLY\r\n",
          {"2031-02-01 04:00:00", 0, true}},
+        // New York changes its clocks weeks before London: a local repeat
+        // would be an hour off then.
+        {"weekly on New York's clock", "DTSTART;TZID=America/New_York:20310106T090000\r\nRRULE:FREQ=WEEKLY\r\n",
+         {"2031-01-06 14:00:00", 0, true}},
+        {"weekly in UTC", "DTSTART:20310106T200000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n",
+         {"2031-01-06 20:00:00", 0, true}},
         {"an RDATE on its own", "DTSTART:20300101T090000\r\nRDATE:20290101T090000,20310210T090000\r\n",
          {"2031-02-10 09:00:00", 0, true}},
     };

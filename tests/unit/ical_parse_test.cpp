@@ -65,7 +65,9 @@ TEST(IcalParse, RefusesWhatIsNotACalendarOrBreaksIt) {
         {"a vCard", Lines({"BEGIN:VCARD", "FN:Someone", "END:VCARD"}), ParseResult::NotCalendar},
         {"HTML", "<html><body>404</body></html>\r\n", ParseResult::NotCalendar},
         {"fold before any line", Lines({" BEGIN:VCALENDAR", "END:VCALENDAR"}), ParseResult::NotCalendar},
-        {"fold after a blank line", Lines({"BEGIN:VCALENDAR", "", " more", "END:VCALENDAR"}), ParseResult::Broken},
+        // A blank line before a fold is passed over: VCALENDARmore begins no calendar.
+        {"fold after a blank line", Lines({"BEGIN:VCALENDAR", "", " more", "END:VCALENDAR"}),
+         ParseResult::NotCalendar},
         {"line without colon", Calendar(Lines({"BEGIN:VEVENT", "SUMMARY no colon", "END:VEVENT"})),
          ParseResult::Broken},
         {"END of another", Calendar(Lines({"BEGIN:VEVENT", "END:VTODO"})), ParseResult::Broken},
@@ -100,8 +102,11 @@ TEST(IcalParse, KeepsWhatTheImportNeeds) {
     EXPECT_EQ("Standup", e.summary);
     ASSERT_EQ(1u, e.rules.size());
     ASSERT_EQ(1u, e.exceptions.size());
-    EXPECT_EQ("-PT10M", e.trigger.value);  // the first VALARM's
-    EXPECT_EQ("AUDIO", e.alarmAction);
+    ASSERT_EQ(2u, e.alarms.size());  // every VALARM, in order
+    EXPECT_EQ("-PT10M", e.alarms[0].trigger.value);
+    EXPECT_EQ("AUDIO", e.alarms[0].action);
+    EXPECT_EQ("-PT1H", e.alarms[1].trigger.value);
+    EXPECT_EQ("DISPLAY", e.alarms[1].action);
     ASSERT_EQ(1u, e.vokalarm.size());
     EXPECT_EQ("X-VOKALARM-ACTION", e.vokalarm[0].first);
     ASSERT_EQ(1u, calendar.zones.size());
