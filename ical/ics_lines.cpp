@@ -35,11 +35,13 @@ std::string ParamValue(const std::string& text, size_t& i) {
     return value;
 }
 
-// Whether a physical line can begin a content line: a name, then ';' or ':'.
+// Whether a physical line can begin a content line: a name, then ';' or
+// ':', or a name alone, whose rest comes in folds (old Mozilla programs
+// wrote "DTSTART" and " ;TZID=...:..." so).
 bool StartsContentLine(const char* line, size_t length) {
     size_t i = 0;
     while (i < length && i <= kMaxNameOctets && IsNameChar(line[i])) ++i;
-    return i > 0 && i < length && (line[i] == ';' || line[i] == ':');
+    return i > 0 && (i == length || line[i] == ';' || line[i] == ':' || line[i] == '\r' || line[i] == '\n');
 }
 
 bool IsFoldStart(char c) { return c == ' ' || c == '\t'; }

@@ -81,6 +81,34 @@ private:
     LondonTz londonTz_;
 };
 
+// Tests that read times in New York, with the system's own conversions:
+// natively TZ is set here; under Wine the run gives these tests (their
+// names hold "NewYork") TZ=America/New_York.
+class InNewYork : public ::testing::Test {
+protected:
+    void UseNewYork(uint64_t now) {
+        tz_.Set("America/New_York");
+        uint64_t summer = 0, winter = 0;
+        if (!platform::os::UniversalToLocal(At(2041, 7, 1, 12), summer) || summer != At(2041, 7, 1, 8) ||
+            !platform::os::UniversalToLocal(At(2041, 1, 1, 12), winter) || winter != At(2041, 1, 1, 7))
+            GTEST_SKIP() << "the system's time zone is not America/New_York";
+        platform::FakeZone zone;
+        zone.system = true;
+        platform::SetFakeZone(zone);
+        now_ = now;
+        platform::SetFakeNow(now_);
+    }
+    void TearDown() override {
+        platform::ClearFakeClock();
+        tz_.Restore();
+    }
+
+    uint64_t now_ = 0;
+
+private:
+    LondonTz tz_;
+};
+
 inline std::string ZoneName(const ::testing::TestParamInfo<Zone>& info) {
     return info.param == Zone::Fake ? "Fake" : "System";
 }

@@ -1,6 +1,6 @@
-// The process's zone set to London for one test and put back after it, so
-// that the system's own conversions can be checked against known changes.
-// Natively only: under Wine the run itself sets TZ=Europe/London.
+// The process's zone set to London (or another zone) for one test and put
+// back after it, so that the system's own conversions can be checked against
+// known changes. Natively only: under Wine the run itself sets TZ.
 #pragma once
 #include <cstdlib>
 #include <ctime>
@@ -8,12 +8,12 @@
 
 class LondonTz {
 public:
-    void Set() {
+    void Set(const char* zone = "Europe/London") {
 #ifndef _WIN32
         const char* tz = std::getenv("TZ");
         saved_ = tz ? tz : "";
         had_ = tz != nullptr;
-        setenv("TZ", "Europe/London", 1);
+        setenv("TZ", zone, 1);
         tzset();
         set_ = true;
 #endif
