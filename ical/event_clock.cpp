@@ -46,15 +46,17 @@ ZoneBook::ZoneBook(const CalendarDraft& calendar, WorkBudget& budget) : budget_(
 }
 
 const ZoneRules* ZoneBook::SystemZone(const std::string& tzid) {
-    auto found = system_.find(tzid);
-    if (found == system_.end()) {
-        if (system_.size() >= kMaxSystemLookups) return nullptr;
-        SystemEntry& entry = system_[tzid];
-        platform::SystemZone zone;
-        entry.found = ReadSystemZone(tzid, zone) && entry.rules.Build(zone);
-        return entry.found ? &entry.rules : nullptr;
-    }
-    return found->second.found ? &found->second.rules : nullptr;
+    const auto found = systemByName_.find(tzid);
+    if (found != systemByName_.end()) return system_[found->second].found ? &system_[found->second].rules : nullptr;
+    if (system_.size() >= kMaxSystemLookups) return nullptr;
+    // Held for the whole import: reserved at once, so that no entry moves.
+    if (system_.empty()) system_.reserve(kMaxSystemLookups);
+    systemByName_[tzid] = system_.size();
+    system_.emplace_back();
+    SystemEntry& entry = system_.back();
+    platform::SystemZone zone;
+    entry.found = ReadSystemZone(tzid, zone) && entry.rules.Build(zone);
+    return entry.found ? &entry.rules : nullptr;
 }
 
 ZoneBook::Lookup ZoneBook::Find(const std::string& tzid, Choice& zone) {

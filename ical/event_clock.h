@@ -56,7 +56,8 @@ private:
 
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> byName_;
-    std::unordered_map<std::string, SystemEntry> system_;
+    std::vector<SystemEntry> system_;
+    std::unordered_map<std::string, size_t> systemByName_;
     std::string floatingZone_;
     WorkBudget& budget_;
 };

@@ -39,12 +39,12 @@ bool Excluded(const EventSeries& series, uint64_t wall) {
 
 }  // namespace
 
-bool ReadSeries(const EventDraft& event, const EventClock& clock, ZoneBook& zones,
+bool ReadSeries(const EventDraft& event, const EventDraft& rulesOf, const EventClock& clock, ZoneBook& zones,
                 const std::vector<IcsTime>& moved, EventSeries& series) {
     series = EventSeries();
-    if (event.rules.size() > 1) return false;
-    if (!event.rules.empty()) {
-        if (!ParseRecurrenceRule(event.rules.front(), series.rule)) return false;
+    if (rulesOf.rules.size() > 1) return false;
+    if (!rulesOf.rules.empty()) {
+        if (!ParseRecurrenceRule(rulesOf.rules.front(), series.rule)) return false;
         series.hasRule = true;
         if (series.rule.hasUntil) {
             IcsTime until;
@@ -55,7 +55,7 @@ bool ReadSeries(const EventDraft& event, const EventClock& clock, ZoneBook& zone
     }
     for (const Property& line : event.dates)
         if (!ReadDates(line, clock, zones, series.dates, nullptr)) return false;
-    for (const Property& line : event.exceptions)
+    for (const Property& line : rulesOf.exceptions)
         if (!ReadDates(line, clock, zones, series.exceptions, &series.exceptionDays)) return false;
     for (const IcsTime& time : moved) series.exceptions.push_back(clock.OnThisClock(time, zones));
     Sort(series.dates);

@@ -23,8 +23,10 @@ struct EventSeries {
 };
 
 // False when a rule or a date cannot be read, or the event has more than
-// one rule (an old form that RFC 5545 advises against).
-bool ReadSeries(const EventDraft& event, const EventClock& clock, ZoneBook& zones,
+// one rule (an old form that RFC 5545 advises against). The rule and its
+// exceptions are read from rulesOf: the event itself, or the series an
+// event takes over from one of its instances on.
+bool ReadSeries(const EventDraft& event, const EventDraft& rulesOf, const EventClock& clock, ZoneBook& zones,
                 const std::vector<IcsTime>& moved, EventSeries& series);
 
 struct Coming {

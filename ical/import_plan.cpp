@@ -51,19 +51,6 @@ OverridesByUid CollectOverrides(const CalendarDraft& calendar) {
     return overrides;
 }
 
-// An event that takes over a series from its instance on (RANGE=
-// THISANDFUTURE) repeats as the series did, from its own start, unless it
-// says otherwise.
-EventDraft TakingOver(const EventDraft& event, const EventDraft& master) {
-    EventDraft taken = event;
-    if (taken.rules.empty() && taken.dates.empty()) {
-        taken.rules = master.rules;
-        taken.exceptions.insert(taken.exceptions.end(), master.exceptions.begin(), master.exceptions.end());
-    }
-    taken.recurrenceId = Property();
-    return taken;
-}
-
 uint32_t WeekdayOf(uint64_t ticks) {
     CalendarTime c;
     platform::PortableTicksToCalendar(ticks, c);
@@ -118,25 +105,27 @@ public:
     Planner(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work)
         : budget_{work}, zones_(calendar, budget_), now_(now), plan_(plan) {}
 
-    void Event(const EventDraft& event, const Overrides* overrides) {
+    // rulesOf: the event itself, or the series it takes over (RANGE=
+    // THISANDFUTURE), whose rule it follows from its own start unless it has
+    // one of its own.
+    void Event(const EventDraft& event, const EventDraft& rulesOf, const Overrides* overrides) {
         const size_t before = plan_.alarms.size();
-        if (!Plan(event, overrides) || plan_.alarms.size() == before) {
+        if (!Plan(event, rulesOf, overrides) || plan_.alarms.size() == before) {
             plan_.alarms.resize(before);
             ++plan_.skipped;
         }
     }
 
 private:
-    bool Plan(const EventDraft& event, const Overrides* overrides) {
+    bool Plan(const EventDraft& event, const EventDraft& rulesOf, const Overrides* overrides) {
         IcsTime start;
         EventClock clock;
         EventSeries series;
         if (event.unusable || event.status == "CANCELLED" || !event.start.present) return false;
         if (!ParseDateTime(event.start.value, event.start.tzid, start) || !clock.Set(start, zones_)) return false;
         static const std::vector<IcsTime> kNone;
-        if (!ReadSeries(event, clock, zones_, overrides ? overrides->moved : kNone, series)) return false;
-        const bool master = !event.recurrenceId.present;
-        if (overrides && master && overrides->cut) CutFrom(series, clock.OnThisClock(overrides->cutFrom, zones_));
+        if (!ReadSeries(event, rulesOf, clock, zones_, overrides ? overrides->moved : kNone, series)) return false;
+        if (overrides && overrides->cut) CutFrom(series, clock.OnThisClock(overrides->cutFrom, zones_));
 
         ImportedAlarm common;
         common.Text = ImportText(event.summary, kAlarmTextSize);
@@ -241,11 +230,13 @@ void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, 
     for (const EventDraft& event : calendar.events) {
         const auto found = event.uid.empty() ? overrides.end() : overrides.find(event.uid);
         const Overrides* own = found == overrides.end() ? nullptr : &found->second;
-        if (own && event.recurrenceId.present && event.recurrenceId.thisAndFuture && own->master) {
-            planner.Event(TakingOver(event, *own->master), nullptr);
-            continue;
+        if (!event.recurrenceId.present) {
+            planner.Event(event, event, own);
+        } else {
+            const bool takesOver = event.recurrenceId.thisAndFuture && own && own->master &&
+                                   event.rules.empty() && event.dates.empty();
+            planner.Event(event, takesOver ? *own->master : event, nullptr);
         }
-        planner.Event(event, own && !event.recurrenceId.present ? own : nullptr);
     }
 }
 

@@ -1,215 +1,165 @@
 #include "ical/zone_names.h"
 
-#include <cstring>
-
 namespace ics {
 
 namespace {
 
-struct ZoneName {
-    const char* windows;
-    const char* iana;
-};
+// One line per Windows zone: its name, '|', then its IANA names, the first
+// its main zone (the table's territory "001"), the old aliases among them.
+// Written short, as one string: '~' stands for " Standard Time", a leading
+// digit of an IANA name for its area (kAreas).
+const char kZones[] =
+    "Dateline~|Etc/GMT+12\n"
+    "UTC-11|Etc/GMT+11 5Pago_Pago 5Midway\n"
+    "Hawaiian~|5Honolulu 8Hawaii\n"
+    "Alaskan~|1Anchorage 1Juneau 8Alaska\n"
+    "Pacific Standard Time (Mexico)|1Tijuana Mexico/BajaNorte\n"
+    "Pacific~|1Los_Angeles 1Vancouver 8Pacific 9Pacific PST8PDT\n"
+    "US Mountain~|1Phoenix 8Arizona\n"
+    "Mountain Standard Time (Mexico)|1Mazatlan\n"
+    "Mountain~|1Denver 1Edmonton 1Boise 8Mountain 9Mountain MST7MDT\n"
+    "Central America~|1Guatemala 1Costa_Rica 1El_Salvador\n"
+    "Central~|1Chicago 1Winnipeg 1Indiana/Knox 8Central 9Central CST6CDT\n"
+    "Central Standard Time (Mexico)|1Mexico_City 1Monterrey Mexico/General\n"
+    "Canada Central~|1Regina 9Saskatchewan\n"
+    "SA Pacific~|1Bogota 1Lima 1Panama 1Jamaica\n"
+    "Eastern Standard Time (Mexico)|1Cancun\n"
+    "Eastern~|1New_York 1Toronto 1Detroit 1Montreal 1Kentucky/Louisville 1Louisville 1Nassau 8Eastern "
+    "8Michigan 9Eastern EST5EDT\n"
+    "US Eastern~|1Indianapolis 1Indiana/Indianapolis 8East-Indiana\n"
+    "Cuba~|1Havana Cuba\n"
+    "Paraguay~|1Asuncion\n"
+    "Atlantic~|1Halifax 7Bermuda 9Atlantic\n"
+    "Venezuela~|1Caracas\n"
+    "SA Western~|1La_Paz 1Puerto_Rico 1Santo_Domingo 1Port_of_Spain 1Manaus\n"
+    "Pacific SA~|1Santiago Chile/Continental\n"
+    "Newfoundland~|1St_Johns 9Newfoundland\n"
+    "E. South America~|1Sao_Paulo Brazil/East\n"
+    "SA Eastern~|1Cayenne 1Fortaleza 1Paramaribo\n"
+    "Argentina~|1Buenos_Aires 1Argentina/Buenos_Aires\n"
+    "Montevideo~|1Montevideo\n"
+    "Greenland~|1Godthab 1Nuuk\n"
+    "UTC-02|Etc/GMT+2 1Noronha\n"
+    "Azores~|7Azores\n"
+    "Cape Verde~|7Cape_Verde\n"
+    "UTC|Etc/UTC\n"
+    "GMT~|2London 2Dublin 2Lisbon 7Canary 7Madeira 2Guernsey 2Isle_of_Man 2Jersey 2Belfast GB Eire Portugal\n"
+    "Greenwich~|7Reykjavik 6Abidjan 6Accra Iceland\n"
+    "Morocco~|6Casablanca\n"
+    "W. Europe~|2Berlin 2Amsterdam 2Andorra 2Rome 2Stockholm 2Vienna 2Zurich 2Oslo 2Luxembourg 2Monaco "
+    "2Malta 2Vaduz 2Gibraltar Arctic/Longyearbyen\n"
+    "Central Europe~|2Budapest 2Prague 2Belgrade 2Bratislava 2Ljubljana 2Tirane\n"
+    "Romance~|2Paris 2Brussels 2Copenhagen 2Madrid\n"
+    "Central European~|2Warsaw 2Zagreb 2Sarajevo 2Skopje Poland\n"
+    "W. Central Africa~|6Lagos 6Algiers\n"
+    "Jordan~|3Amman\n"
+    "GTB~|2Bucharest 2Athens 3Nicosia 2Nicosia\n"
+    "Middle East~|3Beirut\n"
+    "Egypt~|6Cairo Egypt\n"
+    "E. Europe~|2Chisinau\n"
+    "Syria~|3Damascus\n"
+    "South Africa~|6Johannesburg 6Maputo 6Harare\n"
+    "FLE~|2Kiev 2Kyiv 2Helsinki 2Riga 2Sofia 2Tallinn 2Vilnius\n"
+    "Israel~|3Jerusalem 3Tel_Aviv Israel\n"
+    "Kaliningrad~|2Kaliningrad\n"
+    "Namibia~|6Windhoek\n"
+    "Arabic~|3Baghdad\n"
+    "Turkey~|2Istanbul 3Istanbul Turkey\n"
+    "Arab~|3Riyadh 3Kuwait 3Qatar 3Bahrain\n"
+    "Belarus~|2Minsk\n"
+    "Russian~|2Moscow 2Simferopol W-SU\n"
+    "E. Africa~|6Nairobi 6Addis_Ababa\n"
+    "Iran~|3Tehran Iran\n"
+    "Arabian~|3Dubai 3Muscat\n"
+    "Azerbaijan~|3Baku\n"
+    "Georgian~|3Tbilisi\n"
+    "Caucasus~|3Yerevan\n"
+    "Afghanistan~|3Kabul\n"
+    "West Asia~|3Tashkent\n"
+    "Ekaterinburg~|3Yekaterinburg\n"
+    "Pakistan~|3Karachi\n"
+    "India~|3Calcutta 3Kolkata\n"
+    "Sri Lanka~|3Colombo\n"
+    "Nepal~|3Katmandu 3Kathmandu\n"
+    "Central Asia~|3Almaty 3Bishkek\n"
+    "Bangladesh~|3Dhaka\n"
+    "Myanmar~|3Rangoon 3Yangon\n"
+    "SE Asia~|3Bangkok 3Jakarta 3Saigon 3Ho_Chi_Minh\n"
+    "N. Central Asia~|3Novosibirsk\n"
+    "North Asia~|3Krasnoyarsk\n"
+    "China~|3Shanghai 3Hong_Kong 3Macau 3Chongqing PRC\n"
+    "North Asia East~|3Irkutsk\n"
+    "Singapore~|3Singapore 3Kuala_Lumpur 3Manila Singapore\n"
+    "W. Australia~|4Perth 4West\n"
+    "Taipei~|3Taipei ROC\n"
+    "Ulaanbaatar~|3Ulaanbaatar\n"
+    "Tokyo~|3Tokyo Japan\n"
+    "Korea~|3Seoul ROK\n"
+    "Yakutsk~|3Yakutsk\n"
+    "Cen. Australia~|4Adelaide 4South\n"
+    "AUS Central~|4Darwin 4North\n"
+    "E. Australia~|4Brisbane 4Queensland\n"
+    "AUS Eastern~|4Sydney 4Melbourne 4Canberra 4ACT 4NSW 4Victoria\n"
+    "West Pacific~|5Port_Moresby 5Guam\n"
+    "Tasmania~|4Hobart 4Tasmania\n"
+    "Vladivostok~|3Vladivostok\n"
+    "Magadan~|3Magadan\n"
+    "Central Pacific~|5Guadalcanal 5Noumea\n"
+    "New Zealand~|5Auckland Antarctica/McMurdo NZ\n"
+    "Fiji~|5Fiji\n"
+    "Tonga~|5Tongatapu\n"
+    "Samoa~|5Apia\n"
+    "Line Islands~|5Kiritimati\n";
 
-// One row per IANA name; a Windows zone's first row is its main zone (the
-// table's territory "001"). The aliases of the old tz names follow.
-const ZoneName kZones[] = {
-    {"Dateline Standard Time", "Etc/GMT+12"},
-    {"UTC-11", "Etc/GMT+11"}, {"UTC-11", "Pacific/Pago_Pago"}, {"UTC-11", "Pacific/Midway"},
-    {"Hawaiian Standard Time", "Pacific/Honolulu"}, {"Hawaiian Standard Time", "US/Hawaii"},
-    {"Alaskan Standard Time", "America/Anchorage"}, {"Alaskan Standard Time", "America/Juneau"},
-    {"Alaskan Standard Time", "US/Alaska"},
-    {"Pacific Standard Time (Mexico)", "America/Tijuana"}, {"Pacific Standard Time (Mexico)", "Mexico/BajaNorte"},
-    {"Pacific Standard Time", "America/Los_Angeles"}, {"Pacific Standard Time", "America/Vancouver"},
-    {"Pacific Standard Time", "US/Pacific"}, {"Pacific Standard Time", "Canada/Pacific"},
-    {"Pacific Standard Time", "PST8PDT"},
-    {"US Mountain Standard Time", "America/Phoenix"}, {"US Mountain Standard Time", "US/Arizona"},
-    {"Mountain Standard Time (Mexico)", "America/Mazatlan"},
-    {"Mountain Standard Time", "America/Denver"}, {"Mountain Standard Time", "America/Edmonton"},
-    {"Mountain Standard Time", "America/Boise"}, {"Mountain Standard Time", "US/Mountain"},
-    {"Mountain Standard Time", "Canada/Mountain"}, {"Mountain Standard Time", "MST7MDT"},
-    {"Central America Standard Time", "America/Guatemala"}, {"Central America Standard Time", "America/Costa_Rica"},
-    {"Central America Standard Time", "America/El_Salvador"},
-    {"Central Standard Time", "America/Chicago"}, {"Central Standard Time", "America/Winnipeg"},
-    {"Central Standard Time", "America/Indiana/Knox"}, {"Central Standard Time", "US/Central"},
-    {"Central Standard Time", "Canada/Central"}, {"Central Standard Time", "CST6CDT"},
-    {"Central Standard Time (Mexico)", "America/Mexico_City"},
-    {"Central Standard Time (Mexico)", "America/Monterrey"}, {"Central Standard Time (Mexico)", "Mexico/General"},
-    {"Canada Central Standard Time", "America/Regina"}, {"Canada Central Standard Time", "Canada/Saskatchewan"},
-    {"SA Pacific Standard Time", "America/Bogota"}, {"SA Pacific Standard Time", "America/Lima"},
-    {"SA Pacific Standard Time", "America/Panama"}, {"SA Pacific Standard Time", "America/Jamaica"},
-    {"Eastern Standard Time (Mexico)", "America/Cancun"},
-    {"Eastern Standard Time", "America/New_York"}, {"Eastern Standard Time", "America/Toronto"},
-    {"Eastern Standard Time", "America/Detroit"}, {"Eastern Standard Time", "America/Montreal"},
-    {"Eastern Standard Time", "America/Kentucky/Louisville"}, {"Eastern Standard Time", "America/Louisville"},
-    {"Eastern Standard Time", "America/Nassau"}, {"Eastern Standard Time", "US/Eastern"},
-    {"Eastern Standard Time", "US/Michigan"}, {"Eastern Standard Time", "Canada/Eastern"},
-    {"Eastern Standard Time", "EST5EDT"},
-    {"US Eastern Standard Time", "America/Indianapolis"}, {"US Eastern Standard Time", "America/Indiana/Indianapolis"},
-    {"US Eastern Standard Time", "US/East-Indiana"},
-    {"Cuba Standard Time", "America/Havana"}, {"Cuba Standard Time", "Cuba"},
-    {"Paraguay Standard Time", "America/Asuncion"},
-    {"Atlantic Standard Time", "America/Halifax"}, {"Atlantic Standard Time", "Atlantic/Bermuda"},
-    {"Atlantic Standard Time", "Canada/Atlantic"},
-    {"Venezuela Standard Time", "America/Caracas"},
-    {"SA Western Standard Time", "America/La_Paz"}, {"SA Western Standard Time", "America/Puerto_Rico"},
-    {"SA Western Standard Time", "America/Santo_Domingo"}, {"SA Western Standard Time", "America/Port_of_Spain"},
-    {"SA Western Standard Time", "America/Manaus"},
-    {"Pacific SA Standard Time", "America/Santiago"}, {"Pacific SA Standard Time", "Chile/Continental"},
-    {"Newfoundland Standard Time", "America/St_Johns"}, {"Newfoundland Standard Time", "Canada/Newfoundland"},
-    {"E. South America Standard Time", "America/Sao_Paulo"}, {"E. South America Standard Time", "Brazil/East"},
-    {"SA Eastern Standard Time", "America/Cayenne"}, {"SA Eastern Standard Time", "America/Fortaleza"},
-    {"SA Eastern Standard Time", "America/Paramaribo"},
-    {"Argentina Standard Time", "America/Buenos_Aires"},
-    {"Argentina Standard Time", "America/Argentina/Buenos_Aires"},
-    {"Montevideo Standard Time", "America/Montevideo"},
-    {"Greenland Standard Time", "America/Godthab"}, {"Greenland Standard Time", "America/Nuuk"},
-    {"UTC-02", "Etc/GMT+2"}, {"UTC-02", "America/Noronha"},
-    {"Azores Standard Time", "Atlantic/Azores"},
-    {"Cape Verde Standard Time", "Atlantic/Cape_Verde"},
-    {"UTC", "Etc/UTC"},
-    {"GMT Standard Time", "Europe/London"}, {"GMT Standard Time", "Europe/Dublin"},
-    {"GMT Standard Time", "Europe/Lisbon"}, {"GMT Standard Time", "Atlantic/Canary"},
-    {"GMT Standard Time", "Atlantic/Madeira"}, {"GMT Standard Time", "Europe/Guernsey"},
-    {"GMT Standard Time", "Europe/Isle_of_Man"}, {"GMT Standard Time", "Europe/Jersey"},
-    {"GMT Standard Time", "Europe/Belfast"}, {"GMT Standard Time", "GB"}, {"GMT Standard Time", "Eire"},
-    {"GMT Standard Time", "Portugal"},
-    {"Greenwich Standard Time", "Atlantic/Reykjavik"}, {"Greenwich Standard Time", "Africa/Abidjan"},
-    {"Greenwich Standard Time", "Africa/Accra"}, {"Greenwich Standard Time", "Iceland"},
-    {"Morocco Standard Time", "Africa/Casablanca"},
-    {"W. Europe Standard Time", "Europe/Berlin"}, {"W. Europe Standard Time", "Europe/Amsterdam"},
-    {"W. Europe Standard Time", "Europe/Andorra"}, {"W. Europe Standard Time", "Europe/Rome"},
-    {"W. Europe Standard Time", "Europe/Stockholm"}, {"W. Europe Standard Time", "Europe/Vienna"},
-    {"W. Europe Standard Time", "Europe/Zurich"}, {"W. Europe Standard Time", "Europe/Oslo"},
-    {"W. Europe Standard Time", "Europe/Luxembourg"}, {"W. Europe Standard Time", "Europe/Monaco"},
-    {"W. Europe Standard Time", "Europe/Malta"}, {"W. Europe Standard Time", "Europe/Vaduz"},
-    {"W. Europe Standard Time", "Europe/Gibraltar"}, {"W. Europe Standard Time", "Arctic/Longyearbyen"},
-    {"Central Europe Standard Time", "Europe/Budapest"}, {"Central Europe Standard Time", "Europe/Prague"},
-    {"Central Europe Standard Time", "Europe/Belgrade"}, {"Central Europe Standard Time", "Europe/Bratislava"},
-    {"Central Europe Standard Time", "Europe/Ljubljana"}, {"Central Europe Standard Time", "Europe/Tirane"},
-    {"Romance Standard Time", "Europe/Paris"}, {"Romance Standard Time", "Europe/Brussels"},
-    {"Romance Standard Time", "Europe/Copenhagen"}, {"Romance Standard Time", "Europe/Madrid"},
-    {"Central European Standard Time", "Europe/Warsaw"}, {"Central European Standard Time", "Europe/Zagreb"},
-    {"Central European Standard Time", "Europe/Sarajevo"}, {"Central European Standard Time", "Europe/Skopje"},
-    {"Central European Standard Time", "Poland"},
-    {"W. Central Africa Standard Time", "Africa/Lagos"}, {"W. Central Africa Standard Time", "Africa/Algiers"},
-    {"Jordan Standard Time", "Asia/Amman"},
-    {"GTB Standard Time", "Europe/Bucharest"}, {"GTB Standard Time", "Europe/Athens"},
-    {"GTB Standard Time", "Asia/Nicosia"}, {"GTB Standard Time", "Europe/Nicosia"},
-    {"Middle East Standard Time", "Asia/Beirut"},
-    {"Egypt Standard Time", "Africa/Cairo"}, {"Egypt Standard Time", "Egypt"},
-    {"E. Europe Standard Time", "Europe/Chisinau"},
-    {"Syria Standard Time", "Asia/Damascus"},
-    {"South Africa Standard Time", "Africa/Johannesburg"}, {"South Africa Standard Time", "Africa/Maputo"},
-    {"South Africa Standard Time", "Africa/Harare"},
-    {"FLE Standard Time", "Europe/Kiev"}, {"FLE Standard Time", "Europe/Kyiv"},
-    {"FLE Standard Time", "Europe/Helsinki"}, {"FLE Standard Time", "Europe/Riga"},
-    {"FLE Standard Time", "Europe/Sofia"}, {"FLE Standard Time", "Europe/Tallinn"},
-    {"FLE Standard Time", "Europe/Vilnius"},
-    {"Israel Standard Time", "Asia/Jerusalem"}, {"Israel Standard Time", "Asia/Tel_Aviv"},
-    {"Israel Standard Time", "Israel"},
-    {"Kaliningrad Standard Time", "Europe/Kaliningrad"},
-    {"Namibia Standard Time", "Africa/Windhoek"},
-    {"Arabic Standard Time", "Asia/Baghdad"},
-    {"Turkey Standard Time", "Europe/Istanbul"}, {"Turkey Standard Time", "Asia/Istanbul"},
-    {"Turkey Standard Time", "Turkey"},
-    {"Arab Standard Time", "Asia/Riyadh"}, {"Arab Standard Time", "Asia/Kuwait"},
-    {"Arab Standard Time", "Asia/Qatar"}, {"Arab Standard Time", "Asia/Bahrain"},
-    {"Belarus Standard Time", "Europe/Minsk"},
-    {"Russian Standard Time", "Europe/Moscow"}, {"Russian Standard Time", "Europe/Simferopol"},
-    {"Russian Standard Time", "W-SU"},
-    {"E. Africa Standard Time", "Africa/Nairobi"}, {"E. Africa Standard Time", "Africa/Addis_Ababa"},
-    {"Iran Standard Time", "Asia/Tehran"}, {"Iran Standard Time", "Iran"},
-    {"Arabian Standard Time", "Asia/Dubai"}, {"Arabian Standard Time", "Asia/Muscat"},
-    {"Azerbaijan Standard Time", "Asia/Baku"},
-    {"Georgian Standard Time", "Asia/Tbilisi"},
-    {"Caucasus Standard Time", "Asia/Yerevan"},
-    {"Afghanistan Standard Time", "Asia/Kabul"},
-    {"West Asia Standard Time", "Asia/Tashkent"},
-    {"Ekaterinburg Standard Time", "Asia/Yekaterinburg"},
-    {"Pakistan Standard Time", "Asia/Karachi"},
-    {"India Standard Time", "Asia/Calcutta"}, {"India Standard Time", "Asia/Kolkata"},
-    {"Sri Lanka Standard Time", "Asia/Colombo"},
-    {"Nepal Standard Time", "Asia/Katmandu"}, {"Nepal Standard Time", "Asia/Kathmandu"},
-    {"Central Asia Standard Time", "Asia/Almaty"}, {"Central Asia Standard Time", "Asia/Bishkek"},
-    {"Bangladesh Standard Time", "Asia/Dhaka"},
-    {"Myanmar Standard Time", "Asia/Rangoon"}, {"Myanmar Standard Time", "Asia/Yangon"},
-    {"SE Asia Standard Time", "Asia/Bangkok"}, {"SE Asia Standard Time", "Asia/Jakarta"},
-    {"SE Asia Standard Time", "Asia/Saigon"}, {"SE Asia Standard Time", "Asia/Ho_Chi_Minh"},
-    {"N. Central Asia Standard Time", "Asia/Novosibirsk"},
-    {"North Asia Standard Time", "Asia/Krasnoyarsk"},
-    {"China Standard Time", "Asia/Shanghai"}, {"China Standard Time", "Asia/Hong_Kong"},
-    {"China Standard Time", "Asia/Macau"}, {"China Standard Time", "Asia/Chongqing"},
-    {"China Standard Time", "PRC"},
-    {"North Asia East Standard Time", "Asia/Irkutsk"},
-    {"Singapore Standard Time", "Asia/Singapore"}, {"Singapore Standard Time", "Asia/Kuala_Lumpur"},
-    {"Singapore Standard Time", "Asia/Manila"}, {"Singapore Standard Time", "Singapore"},
-    {"W. Australia Standard Time", "Australia/Perth"}, {"W. Australia Standard Time", "Australia/West"},
-    {"Taipei Standard Time", "Asia/Taipei"}, {"Taipei Standard Time", "ROC"},
-    {"Ulaanbaatar Standard Time", "Asia/Ulaanbaatar"},
-    {"Tokyo Standard Time", "Asia/Tokyo"}, {"Tokyo Standard Time", "Japan"},
-    {"Korea Standard Time", "Asia/Seoul"}, {"Korea Standard Time", "ROK"},
-    {"Yakutsk Standard Time", "Asia/Yakutsk"},
-    {"Cen. Australia Standard Time", "Australia/Adelaide"}, {"Cen. Australia Standard Time", "Australia/South"},
-    {"AUS Central Standard Time", "Australia/Darwin"}, {"AUS Central Standard Time", "Australia/North"},
-    {"E. Australia Standard Time", "Australia/Brisbane"}, {"E. Australia Standard Time", "Australia/Queensland"},
-    {"AUS Eastern Standard Time", "Australia/Sydney"}, {"AUS Eastern Standard Time", "Australia/Melbourne"},
-    {"AUS Eastern Standard Time", "Australia/Canberra"}, {"AUS Eastern Standard Time", "Australia/ACT"},
-    {"AUS Eastern Standard Time", "Australia/NSW"}, {"AUS Eastern Standard Time", "Australia/Victoria"},
-    {"West Pacific Standard Time", "Pacific/Port_Moresby"}, {"West Pacific Standard Time", "Pacific/Guam"},
-    {"Tasmania Standard Time", "Australia/Hobart"}, {"Tasmania Standard Time", "Australia/Tasmania"},
-    {"Vladivostok Standard Time", "Asia/Vladivostok"},
-    {"Magadan Standard Time", "Asia/Magadan"},
-    {"Central Pacific Standard Time", "Pacific/Guadalcanal"}, {"Central Pacific Standard Time", "Pacific/Noumea"},
-    {"New Zealand Standard Time", "Pacific/Auckland"}, {"New Zealand Standard Time", "Antarctica/McMurdo"},
-    {"New Zealand Standard Time", "NZ"},
-    {"Fiji Standard Time", "Pacific/Fiji"},
-    {"Tonga Standard Time", "Pacific/Tongatapu"},
-    {"Samoa Standard Time", "Pacific/Apia"},
-    {"Line Islands Standard Time", "Pacific/Kiritimati"},
-};
+const char* const kAreas[] = {"America/", "Europe/", "Asia/", "Australia/", "Pacific/",
+                              "Africa/", "Atlantic/", "US/", "Canada/"};
 
-// The IANA areas a prefixed name may hold after its prefix.
-const char* const kAreas[] = {"Africa/", "America/", "Antarctica/", "Arctic/", "Asia/", "Atlantic/",
-                              "Australia/", "Europe/", "Indian/", "Pacific/", "Etc/", "US/", "Canada/"};
-
+// Libical's and old Mozilla's prefixes end where an IANA area begins.
 std::string WithoutPrefix(const std::string& tzid) {
     if (tzid.empty() || tzid[0] != '/') return tzid;
     for (const char* area : kAreas) {
         const size_t at = tzid.find(std::string("/") + area);
         if (at != std::string::npos) return tzid.substr(at + 1);
     }
-    return tzid;
+    const size_t etc = tzid.find("/Etc/");
+    return etc == std::string::npos ? tzid : tzid.substr(etc + 1);
 }
 
-const char* MainZoneOf(const char* windows) {
-    for (const ZoneName& row : kZones)
-        if (std::strcmp(row.windows, windows) == 0) return row.iana;
-    return "";
+std::string Expand(const char* from, const char* to, bool iana) {
+    std::string name;
+    if (iana && from < to && *from >= '1' && *from <= '9') name = kAreas[*from++ - '1'];
+    for (; from < to; ++from) {
+        if (*from == '~') name += " Standard Time";
+        else name += *from;
+    }
+    return name;
 }
 
 }  // namespace
 
 SystemZoneNames SystemNamesOf(const std::string& tzid) {
     const std::string name = WithoutPrefix(tzid);
-    SystemZoneNames names;
-    for (const ZoneName& row : kZones) {
-        if (name == row.iana) {
-            names.iana = name;
-            names.windows = row.windows;
-            names.fallback = MainZoneOf(row.windows);
-            return names;
+    SystemZoneNames byWindows;
+    for (const char* line = kZones; *line;) {
+        const char* bar = line;
+        while (*bar != '|') ++bar;
+        const std::string windows = Expand(line, bar, false);
+        std::string main;
+        const char* item = bar + 1;
+        for (;;) {
+            const char* end = item;
+            while (*end != ' ' && *end != '\n') ++end;
+            const std::string iana = Expand(item, end, true);
+            if (main.empty()) main = iana;
+            if (iana == name) return SystemZoneNames{name, main, windows};
+            item = end + 1;
+            if (*end == '\n') break;
         }
+        if (windows == name) byWindows = SystemZoneNames{main, "", windows};
+        line = item;
     }
-    for (const ZoneName& row : kZones) {
-        if (name == row.windows) {
-            names.iana = row.iana;
-            names.windows = name;
-            return names;
-        }
-    }
-    names.iana = names.windows = name;
-    return names;
+    if (!byWindows.windows.empty()) return byWindows;
+    return SystemZoneNames{name, "", name};
 }
 
 }  // namespace ics

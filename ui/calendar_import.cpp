@@ -35,10 +35,21 @@ bool AskForProgramAlarms(uint32_t count) {
 void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
     // wsprintfA rather than snprintf, which would bring the C library's
     // whole formatter into the program; the numbers fit the lines.
-    wsprintfA(lines[0], "%u imported", static_cast<unsigned>(result.counts.imported));
-    wsprintfA(lines[1], "%u as a one-off", static_cast<unsigned>(result.counts.oneOff));
-    wsprintfA(lines[2], "%u skipped", static_cast<unsigned>(result.counts.skipped));
-    lstrcpynA(lines[3], WhyNothing(result.status), sizeof lines[3]);
+    const ics::ImportCounts& counts = result.counts;
+    wsprintfA(lines[0], "%u imported", static_cast<unsigned>(counts.imported));
+    wsprintfA(lines[1], "%u as a one-off", static_cast<unsigned>(counts.oneOff));
+    // What did not come in, and then what came in on a guess, so that no
+    // line of the file and no unknown zone is passed over unsaid.
+    if (counts.linesNotRead == 0)
+        wsprintfA(lines[2], "%u skipped", static_cast<unsigned>(counts.skipped));
+    else
+        wsprintfA(lines[2], counts.linesNotRead == 1 ? "%u skipped, %u line could not be read"
+                                                     : "%u skipped, %u lines could not be read",
+                  static_cast<unsigned>(counts.skipped), static_cast<unsigned>(counts.linesNotRead));
+    if (result.status == ics::ImportStatus::Imported && counts.unknownZone != 0)
+        wsprintfA(lines[3], "%u in an unknown time zone, taken as local", static_cast<unsigned>(counts.unknownZone));
+    else
+        lstrcpynA(lines[3], WhyNothing(result.status), sizeof lines[3]);
 }
 
 ics::ImportResult ImportAndTell(HWND owner, const char* path) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Calendars as Google, Outlook, Apple's Calendar and Thunderbird export them
-# (tests/e2e/ical/), imported by the real program in London: each event comes
-# to the expected local time, repeat, days, action and text, and the result
-# box counts them. The files' zones (New York, Berlin, Sydney) keep their
-# own summer times; London's is another.
+# Calendars as Google, Outlook and Exchange, Apple's Calendar, Thunderbird,
+# old Mozilla programs and WordPress export them (tests/e2e/ical/),
+# imported by the real program in London (and some in New York): each event
+# comes to the expected local time, repeat, days, action and text, and the
+# result box counts them. The files' zones keep their own summer times, read
+# from the file or, where the file only names them, from Windows' own zones.
 export TZ=Europe/London
 source "$(dirname "$0")/e2e_lib.sh"
 setup
@@ -61,3 +62,50 @@ check_fixture apple_sydney.ics "3 imported|2 as a one-off|0 skipped||" \
 check_fixture thunderbird_berlin.ics "2 imported|1 as a one-off|0 skipped||" \
   "2041-01-08 16:30:00|0|-------|6|Physio" \
   '2041-01-01 07:00:00|2|-------|6|Tabletten, Vitamine; dann Fr\xFChst\xFCck \x96 nicht vergessen, auch am Wochenende'
+
+# Zones named without a definition, escaped zone names, reminders, unread
+# lines and zones of a few years, each in London and in New York: the same
+# instants on each clock.
+check_fixture google_budapest.ics "4 imported|0 as a one-off|0 skipped||" \
+  '2041-01-07 06:20:00|4|-M-----|6|Heti megbesz\xE9l\xE9s' \
+  "2041-02-15 16:30:00|0|-------|6|Vacsora" \
+  "2041-03-01 09:00:00|0|-------|6|Fogorvos" \
+  '2041-03-20 09:00:00|0|-------|6|Anya sz\xFClet\xE9snapja'
+TZ=America/New_York check_fixture google_budapest.ics "4 imported|1 as a one-off|0 skipped||" \
+  '2041-01-07 01:20:00|0|-------|6|Heti megbesz\xE9l\xE9s' \
+  "2041-02-15 11:30:00|0|-------|6|Vacsora" \
+  "2041-03-01 04:00:00|0|-------|6|Fogorvos" \
+  '2041-03-20 09:00:00|0|-------|6|Anya sz\xFClet\xE9snapja'
+
+check_fixture outlook_kuala_lumpur.ics "2 imported|0 as a one-off|0 skipped||" \
+  "2041-01-11 01:30:00|0|-------|6|Server reboot" \
+  "2041-06-07 12:45:00|4|-----F-|6|Weekly figures"
+TZ=America/New_York check_fixture outlook_kuala_lumpur.ics "2 imported|1 as a one-off|0 skipped||" \
+  "2041-01-10 20:30:00|0|-------|6|Server reboot" \
+  "2041-06-07 07:45:00|0|-------|6|Weekly figures"
+
+check_fixture apple_structured_location.ics "4 imported|0 as a one-off|0 skipped, 1 line could not be read||" \
+  "2041-04-12 02:00:00|0|-------|5|Dinner with Sam" \
+  "2041-04-13 01:45:00|0|-------|6|Dinner with Sam" \
+  "2041-04-13 00:00:00|0|-------|6|Dinner with Sam" \
+  "2041-05-01 07:00:00|0|-------|6|Morning run"
+TZ=America/New_York check_fixture apple_structured_location.ics \
+  "4 imported|0 as a one-off|0 skipped, 1 line could not be read||" \
+  "2041-04-11 21:00:00|0|-------|5|Dinner with Sam" \
+  "2041-04-12 20:45:00|0|-------|6|Dinner with Sam" \
+  "2041-04-12 19:00:00|0|-------|6|Dinner with Sam" \
+  "2041-05-01 07:00:00|0|-------|6|Morning run"
+
+check_fixture mozilla_blank_lines.ics "2 imported|0 as a one-off|0 skipped||" \
+  "2041-03-05 07:15:00|0|-------|6|Zahnarzt" \
+  "2041-02-12 15:00:00|0|-------|6|Telefonkonferenz New York"
+TZ=America/New_York check_fixture mozilla_blank_lines.ics "2 imported|0 as a one-off|0 skipped||" \
+  "2041-03-05 02:15:00|0|-------|6|Zahnarzt" \
+  "2041-02-12 10:00:00|0|-------|6|Telefonkonferenz New York"
+
+check_fixture wordpress_short_vtimezone.ics "2 imported|0 as a one-off|0 skipped||" \
+  '2041-02-10 09:00:00|0|-------|6|Vorlesestunde f\xFCr Kinder' \
+  "2041-06-20 18:00:00|0|-------|6|Lesung am Sommerabend"
+TZ=America/New_York check_fixture wordpress_short_vtimezone.ics "2 imported|0 as a one-off|0 skipped||" \
+  '2041-02-10 04:00:00|0|-------|6|Vorlesestunde f\xFCr Kinder' \
+  "2041-06-20 13:00:00|0|-------|6|Lesung am Sommerabend"
