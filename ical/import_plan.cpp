@@ -28,27 +28,38 @@ struct Overrides {
     IcsTime cutFrom;
     const EventDraft* master = nullptr;
 };
-using OverridesByUid = std::unordered_map<std::string, Overrides>;
+struct OverridesByUid {
+    std::vector<Overrides> list;
+    std::unordered_map<std::string, size_t> byUid;
 
-OverridesByUid CollectOverrides(const CalendarDraft& calendar) {
-    OverridesByUid overrides;
+    Overrides& Of(const std::string& uid) {
+        const auto found = byUid.emplace(uid, list.size());
+        if (found.second) list.emplace_back();
+        return list[found.first->second];
+    }
+    const Overrides* Find(const std::string& uid) const {
+        const auto found = uid.empty() ? byUid.end() : byUid.find(uid);
+        return found == byUid.end() ? nullptr : &list[found->second];
+    }
+};
+
+void CollectOverrides(const CalendarDraft& calendar, OverridesByUid& overrides) {
     for (const EventDraft& event : calendar.events) {
         if (event.uid.empty()) continue;
         if (!event.recurrenceId.present) {
-            Overrides& o = overrides[event.uid];
+            Overrides& o = overrides.Of(event.uid);
             if (!o.master) o.master = &event;
             continue;
         }
         IcsTime time;
         if (!ParseDateTime(event.recurrenceId.value, event.recurrenceId.tzid, time)) continue;
-        Overrides& o = overrides[event.uid];
+        Overrides& o = overrides.Of(event.uid);
         o.moved.push_back(time);
         if (event.recurrenceId.thisAndFuture && (!o.cut || time.ticks < o.cutFrom.ticks)) {
             o.cut = true;
             o.cutFrom = time;
         }
     }
-    return overrides;
 }
 
 uint32_t WeekdayOf(uint64_t ticks) {
@@ -225,11 +236,11 @@ void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, 
     plan = ImportPlan();
     plan.skipped = calendar.eventsNotKept;
     plan.linesNotRead = calendar.linesNotRead;
-    const OverridesByUid overrides = CollectOverrides(calendar);
+    OverridesByUid overrides;
+    CollectOverrides(calendar, overrides);
     Planner planner(calendar, now, plan, work);
     for (const EventDraft& event : calendar.events) {
-        const auto found = event.uid.empty() ? overrides.end() : overrides.find(event.uid);
-        const Overrides* own = found == overrides.end() ? nullptr : &found->second;
+        const Overrides* own = overrides.Find(event.uid);
         if (!event.recurrenceId.present) {
             planner.Event(event, event, own);
         } else {
