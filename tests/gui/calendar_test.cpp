@@ -300,4 +300,33 @@ TEST_F(CalendarTest, NoExportOverTheProgramsOwnFiles) {
     EXPECT_FALSE(IsProgramFile((std::string(folder_) + "alarms.ics").c_str()));
 }
 
+// What came in on a guess and what was passed over is said, never silent.
+TEST(CalendarAnswer, SaysUnreadLinesAndUnknownZones) {
+    const struct {
+        uint32_t skipped, linesNotRead, unknownZone;
+        ics::ImportStatus status;
+        const char* line3;
+        const char* line4;
+    } cases[] = {
+        {3, 0, 0, ics::ImportStatus::Imported, "3 skipped", ""},
+        {3, 1, 0, ics::ImportStatus::Imported, "3 skipped, 1 line could not be read", ""},
+        {0, 12, 2, ics::ImportStatus::Imported, "0 skipped, 12 lines could not be read",
+         "2 in an unknown time zone, taken as local"},
+        {0, 0, 0, ics::ImportStatus::Broken, "0 skipped", "The file is damaged: nothing added"},
+    };
+    for (const auto& c : cases) {
+        ics::ImportResult result;
+        result.status = c.status;
+        result.counts.imported = 5;
+        result.counts.skipped = c.skipped;
+        result.counts.linesNotRead = c.linesNotRead;
+        result.counts.unknownZone = c.unknownZone;
+        char lines[4][64];
+        ImportAnswer(result, lines);
+        EXPECT_STREQ("5 imported", lines[0]);
+        EXPECT_STREQ(c.line3, lines[2]);
+        EXPECT_STREQ(c.line4, lines[3]);
+    }
+}
+
 }  // namespace
