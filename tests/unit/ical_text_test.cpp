@@ -151,6 +151,12 @@ TEST(IcalText, ImportedTextIsCutAndForeignCharactersMarked) {
     // Not UTF-8: an old exporter's own code page, taken byte for byte.
     EXPECT_EQ("J\xFCrgen", ics::ImportText("J\xFCrgen", 300));
     EXPECT_EQ("Caf\xE9", ics::ImportText(ics::ExportText("Caf\xE9"), 300));
+    // The program's line breaks are CR LF, also after the way out and back,
+    // and the cut counts them and never halves one.
+    EXPECT_EQ("two\r\nlines", ics::ImportText(ics::ExportText("two\r\nlines"), 300));
+    EXPECT_EQ("a\r\nb\r\nc", ics::ImportText("a\\nb\\Nc", 300));
+    EXPECT_EQ("ab", ics::ImportText("ab\\ncd", 3));
+    EXPECT_EQ(std::string(300, 'x'), ics::ImportText(std::string(400, 'x'), 300));
 }
 
 }  // namespace
