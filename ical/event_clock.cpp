@@ -104,6 +104,10 @@ const ZoneRules& EventClock::RulesFor(uint64_t ticks) const {
     return *zone_.system;
 }
 
+uint64_t EventClock::ToUtc(uint64_t wall) const {
+    return form_ == TimeForm::Zoned ? RulesFor(wall).WallToUtc(wall) : wall;
+}
+
 uint64_t EventClock::ToLocal(uint64_t wall) const {
     switch (form_) {
     case TimeForm::Utc: return UtcToLocal(wall);

@@ -72,6 +72,8 @@ public:
     bool UnknownZone() const { return unknown_; }
 
     uint64_t ToLocal(uint64_t wall) const;
+    // The universal instant of a time on a UTC or zoned clock.
+    uint64_t ToUtc(uint64_t wall) const;
     uint64_t FromLocal(uint64_t local) const;
     // A value written on its own clock (an EXDATE with another TZID, a UTC
     // UNTIL), read on this one.

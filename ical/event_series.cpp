@@ -121,16 +121,21 @@ void CutFrom(EventSeries& series, uint64_t from) {
 }
 
 bool StepsAlikeLocally(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
-                       WorkBudget& budget) {
+                       LocalOffsets& local, WorkBudget& budget) {
     if (clock.Form() == TimeForm::Floating || clock.Form() == TimeForm::Date) return true;
+    // How far the local clock is from the event's at an occurrence.
+    auto apart = [&clock, &local](uint64_t wall) {
+        const uint64_t utc = clock.ToUtc(wall);
+        return static_cast<int64_t>(utc - wall) + local.At(utc);
+    };
     RecurrenceWalk walk(series.rule, start, series.until, budget);
     walk.SkipTo(from);
     const uint64_t end = Shift(from, static_cast<int64_t>(kStepsAlikeTicks));
-    const int64_t first = static_cast<int64_t>(clock.ToLocal(from) - from);
+    const int64_t first = apart(from);
     uint64_t wall = 0;
     while (walk.Next(wall) && wall <= end) {
         if (!budget.Spend()) return false;
-        if (static_cast<int64_t>(clock.ToLocal(wall) - wall) != first) return false;
+        if (apart(wall) != first) return false;
     }
     return !walk.RanOut();
 }

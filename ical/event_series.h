@@ -8,6 +8,7 @@
 
 #include "ical/event_clock.h"
 #include "ical/ics_calendar.h"
+#include "ical/local_offsets.h"
 #include "ical/recurrence.h"
 
 namespace ics {
@@ -58,6 +59,6 @@ constexpr uint64_t kStepsAlikeTicks = 731 * kTicksPerDay;
 // change their offsets together (or neither does), so that a repeat on the
 // local clock rings at each occurrence. False when the budget ends first.
 bool StepsAlikeLocally(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
-                       WorkBudget& budget);
+                       LocalOffsets& local, WorkBudget& budget);
 
 }  // namespace ics

@@ -144,6 +144,7 @@ private:
         VokValues vok;
         ReadVokValues(event, vok);
         const std::vector<Reminder> reminders = RemindersOf(event, start, clock, zones_);
+        stepsAlikeKnown_ = false;
         for (const Reminder& reminder : reminders) {
             ImportedAlarm alarm = common;
             if (reminder.sound) alarm.Action = ActionDefaultSound;
@@ -153,6 +154,16 @@ private:
             if (planned) plan_.alarms.push_back(std::move(alarm));
         }
         return true;
+    }
+
+    // Whether the event's clock keeps in step with the user's, asked once
+    // for all the reminders of an event.
+    bool StepsAlike(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
+                    WorkBudget& work) {
+        if (stepsAlikeKnown_) return stepsAlike_;
+        stepsAlikeKnown_ = true;
+        stepsAlike_ = StepsAlikeLocally(series, start, from, clock, localOffsets_, work);
+        return stepsAlike_;
     }
 
     // An absolute trigger rings once, at its moment, while it is to come.
@@ -177,8 +188,7 @@ private:
             CalendarTime fields;
             platform::PortableTicksToCalendar(start.ticks, fields);
             sayable = RuleAsRepeat(series.rule, fields, derived) && RuleAloneFrom(series, coming.wall) &&
-                      KeepsTheDay(derived, coming) &&
-                      StepsAlikeLocally(series, start.ticks, coming.wall, clock, work);
+                      KeepsTheDay(derived, coming) && StepsAlike(series, start.ticks, coming.wall, clock, work);
             if (sayable && derived.RepeatMode == RepeatSelectedDays) MoveDays(derived, coming);
         }
         budget_.Spend(std::min(given - work.left, budget_.left));
@@ -226,6 +236,8 @@ private:
 
     WorkBudget budget_;
     ZoneBook zones_;
+    LocalOffsets localOffsets_;
+    bool stepsAlikeKnown_ = false, stepsAlike_ = false;
     AlarmTime now_;
     ImportPlan& plan_;
 };
