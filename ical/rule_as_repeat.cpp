@@ -24,7 +24,9 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
     if (!(f == Frequency::Yearly ? Restates(rule.byMonth, start.Month) : rule.byMonth.empty())) return false;
     if (!(f >= Frequency::Monthly ? Restates(rule.byMonthDay, start.Day) : rule.byMonthDay.empty())) return false;
     if (!rule.byDay.empty()) {
-        if (f != Frequency::Weekly) return false;
+        // Outlook writes "every weekday" as a daily rule of week days: the
+        // same days as a weekly one, when it steps one day at a time.
+        if (f != Frequency::Weekly && !(f == Frequency::Daily && rule.interval == 1)) return false;
         for (const WeekdayNum& day : rule.byDay) {
             if (day.ordinal != 0) return false;
             repeat.Days[day.weekday] = true;

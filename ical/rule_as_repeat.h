@@ -1,6 +1,7 @@
 // Which recurrence rules the program's own repeat modes can say, both ways:
 // "Repeat Every" n units is FREQ=SECONDLY..YEARLY;INTERVAL=n, "Selected
-// Days" is FREQ=WEEKLY;BYDAY=... with interval 1. The program's month and
+// Days" is FREQ=WEEKLY;BYDAY=... with interval 1 (and, coming in, also
+// FREQ=DAILY;BYDAY=..., Outlook's "every weekday"). The program's month and
 // year steps leave out the months and years that lack the day, as RFC 5545
 // does, so 31 January monthly and 29 February yearly mean the same on both
 // sides.

@@ -144,6 +144,9 @@ TEST_P(IcalImport, RulesTheProgramCanSayBecomeRepeats) {
          "DTSTART;TZID=Europe/Helsinki:20310107T003000\r\n"
                                      "RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n",
          {"2031-01-06 22:30:00", 4, false, 10, 0, "-M-W---"}},
+        // Outlook's "every weekday".
+        {"daily on week days", "DTSTART:20310106T073000\r\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\n",
+         {"2031-01-06 07:30:00", 4, false, 10, 0, "-MTWTF-"}},
         {"days that move with the trigger",
          "DTSTART:20310106T060000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,FR\r\n"
          "BEGIN:VALARM\r\nTRIGGER:-PT8H\r\nEND:VALARM\r\n",
@@ -179,6 +182,8 @@ TEST_P(IcalImport, OtherRulesGiveTheirNextOccurrenceAsAOneOff) {
          {"2031-01-06 14:00:00", 0, true}},
         {"weekly in UTC", "DTSTART:20310106T200000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n",
          {"2031-01-06 20:00:00", 0, true}},
+        {"every other day, on week days", "DTSTART:20310106T073000\r\nRRULE:FREQ=DAILY;INTERVAL=2;BYDAY=MO,WE\r\n",
+         {"2031-01-06 07:30:00", 0, true}},
         {"an RDATE on its own", "DTSTART:20300101T090000\r\nRDATE:20290101T090000,20310210T090000\r\n",
          {"2031-02-10 09:00:00", 0, true}},
     };
