@@ -1,5 +1,6 @@
 #include "core/add_record.h"
 
+#include "core/alarm_uid.h"
 #include "core/state.h"
 
 uint32_t AddAlarmRecord(uint32_t* alsoHeld) {
@@ -11,5 +12,12 @@ uint32_t AddAlarmRecord(uint32_t* alsoHeld) {
     // Held until its CommitRecord (the editor's save, the snooze copy, an
     // import): a crash before leaves nothing of it in the file.
     AlarmTable.BeginRecord(record);
+    GiveAlarmUid(AlarmTable, record);
     return record;
+}
+
+int CopyAlarmRecord(uint32_t source, uint32_t target) {
+    if (!AlarmTable.CopyRecord(source, target)) return 0;
+    GiveAlarmUid(AlarmTable, target);
+    return 1;
 }

@@ -12,4 +12,10 @@
 // NextAlarm, TipRecord, LastFiredRecord, FiredRecord, CurrentRecord and, when
 // given, the caller's own *alsoHeld to where their records live now. Returns
 // the new record, 0 when none could be added (table full or closed).
+// The new record has its own calendar number (core/alarm_uid.h).
 uint32_t AddAlarmRecord(uint32_t* alsoHeld = nullptr);
+
+// Copies an alarm into a record (one AddAlarmRecord gave) as RecordFile's
+// CopyRecord does, except its calendar number: the copy is an alarm of its
+// own. 1 when copied.
+int CopyAlarmRecord(uint32_t source, uint32_t target);

@@ -2,6 +2,7 @@
 // waits, then snoozes, aborts or lets the alarm go.
 #include "firing/notice.h"
 
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "firing/action_calls.h"
@@ -210,7 +211,7 @@ void SnoozeAlarm(uint32_t preset, HWND owner) {
     uint32_t copy = AddAlarmRecordFor(owner, &source);
     if (copy) {
         // The copy reaches the file whole, in one write, at the commit.
-        if (source && AlarmTable.CopyRecord(source, copy)) {
+        if (source && CopyAlarmRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
             AlarmTable.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);

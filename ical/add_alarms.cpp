@@ -92,6 +92,9 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) 
         // Into the record AddAlarmRecord began: the whole alarm reaches the
         // file in one write at the commit.
         WriteAlarm(AlarmTable, r, AsRecord(*a));
+        // An alarm of this program's own export comes back with its number;
+        // any other keeps the one AddAlarmRecord gave it.
+        if (a->Uid != 0) AlarmTable.WriteNumber(r, Field::Reserved21, a->Uid);
         AlarmTable.CommitRecord(r);
         ++counts.imported;
         if (a->OneOff) ++counts.oneOff;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/alarm_time.h"
+#include "core/alarm_uid.h"
 #include "ical/export.h"
 #include "ical/ics_calendar.h"
 #include "ical/import_plan.h"
@@ -51,6 +52,7 @@ ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
 }
 
 bool ExportCalendarFile(RecordFile& table, const char* path, uint32_t* written) {
+    GiveMissingAlarmUids(table);
     std::string text;
     const uint32_t events = ExportCalendar(table, platform::UniversalNow(), text);
     if (written) *written = events;

@@ -31,9 +31,10 @@ struct ImportResult {
 // Reads and plans the whole file before adding anything to AlarmTable.
 ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow = nullptr);
 
-// Writes every live alarm of table to path, replacing the file, and the
-// number of events written to *written (if given). False when the file could
-// not be written whole.
+// Writes every live alarm of table to path, replacing the file, after giving
+// the alarms that have none their own number where the table may be
+// written, and the number of events written to *written (if given). False
+// when the file could not be written whole.
 bool ExportCalendarFile(RecordFile& table, const char* path, uint32_t* written = nullptr);
 
 }  // namespace ics

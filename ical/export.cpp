@@ -1,6 +1,9 @@
 #include "ical/export.h"
 
+#include <unordered_set>
+
 #include "core/alarm_record.h"
+#include "core/alarm_uid.h"
 #include "ical/alarm_text.h"
 #include "ical/ics_text.h"
 #include "ical/ics_time.h"
@@ -20,23 +23,31 @@ void Vok(VokField field, const std::string& value, std::string& out) { Line(VokP
 
 void VokNumber(VokField field, uint64_t value, std::string& out) { Vok(field, std::to_string(value), out); }
 
-// A UID that stays the same for the same alarm in the same place: the time
-// in 16 hexadecimal digits, the record number. (Written out: snprintf would
-// bring the C library's whole formatter into the program.)
-std::string UidOf(uint32_t record, uint64_t time) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uid(16, '0');
-    for (int i = 15; i >= 0; --i, time >>= 4) uid[static_cast<size_t>(i)] = kHex[time & 15];
-    return uid + "-" + std::to_string(record) + "@VokAlarm";
+constexpr const char kHex[] = "0123456789ABCDEF";
+
+std::string Hex(uint64_t value, int digits) {
+    std::string text(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kHex[value & 15];
+    return text;
 }
 
-void ExportAlarm(RecordFile& table, uint32_t r, const std::string& stamp, std::string& out) {
+// The alarm's own number (core/alarm_uid.h) as "VOK-1A2B3C4D@VokAlarm". A
+// table opened only for reading may hold alarms without one, or two with
+// the same, from before: they are named for this export by their time and
+// place, as earlier versions named them all. (Written out: snprintf would
+// bring the C library's whole formatter into the program.)
+std::string UidText(uint32_t uid, uint32_t record, uint64_t time) {
+    if (uid != 0) return kUidPrefix + Hex(uid, 8) + kUidSuffix;
+    return Hex(time, 16) + "-" + std::to_string(record) + kUidSuffix;
+}
+
+void ExportAlarm(RecordFile& table, uint32_t r, uint32_t uid, const std::string& stamp, std::string& out) {
     WorkingAlarmRecord w;
     ReadAlarm(table, r, w);
     const std::string text = ExportText(w.Text);
 
     Line("BEGIN", "VEVENT", out);
-    Line("UID", UidOf(r, w.Time), out);
+    Line("UID", UidText(uid, r, w.Time), out);
     Line("DTSTAMP", stamp, out);
     Line("DTSTART", FormatDateTime(w.Time, false), out);
     Line("SUMMARY", text, out);
@@ -58,11 +69,14 @@ void ExportAlarm(RecordFile& table, uint32_t r, const std::string& stamp, std::s
     VokNumber(VokCutOffWarn, w.CutOffWarn, out);
     VokNumber(VokRepeatSound, w.RepeatSound, out);
 
-    Line("BEGIN", "VALARM", out);
-    Line("ACTION", "DISPLAY", out);
-    Line("TRIGGER", "PT0S", out);
-    Line("DESCRIPTION", text, out);
-    Line("END", "VALARM", out);
+    // An alarm that is switched off reminds of nothing in a calendar either.
+    if (w.Enabled != 0) {
+        Line("BEGIN", "VALARM", out);
+        Line("ACTION", "DISPLAY", out);
+        Line("TRIGGER", "PT0S", out);
+        Line("DESCRIPTION", text, out);
+        Line("END", "VALARM", out);
+    }
     Line("END", "VEVENT", out);
 }
 
@@ -76,11 +90,13 @@ uint32_t ExportCalendar(RecordFile& table, uint64_t stampUtc, std::string& out) 
     Line("CALSCALE", "GREGORIAN", out);
     const std::string stamp = FormatDateTime(stampUtc, true);
     uint32_t written = 0;
+    std::unordered_set<uint32_t> named;
     for (uint32_t r : LiveRecords(table)) {
         // The blank alarm a new database starts with was never given a
         // time (it would be an untitled event of 1601): no alarm of the user's.
         if (ReadAlarmTime(table, r) == 0) continue;
-        ExportAlarm(table, r, stamp, out);
+        const uint32_t uid = AlarmUidOf(table, r);
+        ExportAlarm(table, r, named.insert(uid).second ? uid : 0, stamp, out);
         ++written;
     }
     Line("END", "VCALENDAR", out);

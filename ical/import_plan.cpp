@@ -7,6 +7,7 @@
 #include "ical/alarm_text.h"
 #include "ical/event_reminders.h"
 #include "ical/event_series.h"
+#include "ical/export.h"
 #include "ical/rule_as_repeat.h"
 #include "ical/vokalarm_fields.h"
 #include "platform/clock.h"
@@ -111,6 +112,24 @@ void TakeVokFields(const VokValues& v, ImportedAlarm& alarm) {
     if (v.present[VokRepeatSound]) alarm.RepeatSound = v.repeatSound;
 }
 
+// The number in a UID of this program's export ("VOK-1A2B3C4D@VokAlarm"), 0
+// for any other UID.
+uint32_t OwnUid(const std::string& uid) {
+    const size_t prefix = std::char_traits<char>::length(kUidPrefix);
+    const size_t suffix = std::char_traits<char>::length(kUidSuffix);
+    if (uid.size() != prefix + 8 + suffix || uid.compare(0, prefix, kUidPrefix) != 0 ||
+        uid.compare(prefix + 8, suffix, kUidSuffix) != 0)
+        return 0;
+    uint32_t number = 0;
+    for (size_t i = prefix; i < prefix + 8; ++i) {
+        const char c = uid[i];
+        const uint32_t digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 16;
+        if (digit == 16) return 0;
+        number = number << 4 | digit;
+    }
+    return number;
+}
+
 class Planner {
 public:
     Planner(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work)
@@ -140,6 +159,7 @@ private:
 
         ImportedAlarm common;
         common.Text = ImportText(event.summary, kAlarmTextSize);
+        common.Uid = OwnUid(event.uid);
         common.UnknownZone = clock.UnknownZone();
         VokValues vok;
         ReadVokValues(event, vok);
@@ -151,7 +171,9 @@ private:
             TakeVokFields(vok, alarm);
             const bool planned = reminder.absolute ? AtMoment(reminder, alarm)
                                                    : Repeating(event, start, clock, series, vok, reminder, alarm);
-            if (planned) plan_.alarms.push_back(std::move(alarm));
+            if (!planned) continue;
+            plan_.alarms.push_back(std::move(alarm));
+            common.Uid = 0;  // the event's other reminders are alarms of their own
         }
         return true;
     }

@@ -43,6 +43,7 @@ struct ImportedAlarm {
     uint32_t Flags = 0;
     uint32_t RepeatSound = 1;
     uint32_t CutOffWarn = 10;
+    uint32_t Uid = 0;          // its own number (core/alarm_uid.h), from a UID of this program's export
     bool OneOff = false;       // its rule could not be said: its next occurrence only
     bool UnknownZone = false;  // its zone is known neither to the file nor to the system: read as local
 };

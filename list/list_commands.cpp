@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/add_record.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
@@ -47,7 +48,7 @@ void OnCopyAlarm(HWND window) {
     if (!copy) return;
     CurrentRecord = copy;
     // In the file once the editor saves it.
-    AlarmTable.CopyRecord(source, copy);
+    CopyAlarmRecord(source, copy);
     EditorMode = NewCopy;
     OpenEditor(window);
 }

@@ -10,7 +10,7 @@ uint32_t AddNewAlarm() {
     CurrentRecord = record;
     const uint32_t normalTemplate = AlarmTable.FindByStatus(NormalTemplate);
     if (normalTemplate != 0) {
-        AlarmTable.CopyRecord(normalTemplate, record);
+        CopyAlarmRecord(normalTemplate, record);
         AlarmTable.SetRecordStatus(record, Live);
         WriteAlarmTime(AlarmTable, record, Now());
         EditorMode = NewCopy;

@@ -21,9 +21,12 @@ unsigned ExportSwitch(const char* file) {
     char database[kProgramFolderSize + 16];
     DatabasePath(database);
     // Without a database there are no alarms: the calendar is empty. It is
-    // not made here: an export changes nothing.
+    // not made here. The export gives the alarms that have none their own
+    // number for calendars (core/alarm_uid.h), unless a running instance
+    // holds the file: then it is only read.
     RecordFile table;
-    if (platform::FileExists(database) && !table.OpenRecordFile(database, true)) return 1;
+    if (platform::FileExists(database) && !OpenAlarmTable(table, database) && !table.OpenRecordFile(database, true))
+        return 1;
     return ics::ExportCalendarFile(table, file) ? 0 : 1;
 }
 

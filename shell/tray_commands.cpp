@@ -2,6 +2,7 @@
 // which carries out a WindowRequest set here once the menu has closed.
 #include <windows.h>
 
+#include "core/add_record.h"
 #include "core/alarm_time.h"
 #include "core/state.h"
 #include "core/working_alarm.h"
@@ -83,7 +84,7 @@ uint32_t AddInstantRecord() {
         return record;
     }
     // Looked up again: the add may have moved the template.
-    AlarmTable.CopyRecord(AlarmTable.FindByStatus(InstantTemplate), record);
+    CopyAlarmRecord(AlarmTable.FindByStatus(InstantTemplate), record);
     AlarmTable.SetRecordStatus(record, Live);
     EditorMode = InstantCopy;
     return record;

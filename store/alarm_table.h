@@ -76,7 +76,7 @@ enum : uint32_t {
     Action = 18,
     Flags = 19,
     RepeatSound = 20,
-    Reserved21 = 21,
+    Reserved21 = 21,  // the alarm's own number for calendars, its UID in an export (core/alarm_uid.h); 0 none yet
     RepeatUnit = 22,
     CutOffWarn = 23,
     Reserved24 = 24,

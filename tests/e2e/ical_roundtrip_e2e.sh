@@ -17,8 +17,8 @@ READER="$(dirname "$0")/ical_reader.py"
 db="$APP/sVokAlm.dat"
 
 probe makealarms "$db" || fail "no alarms made"
-probe dump "$db" > "$WORK/before.txt"
-[ "$(wc -l < "$WORK/before.txt")" = 13 ] || fail "the database holds $(wc -l < "$WORK/before.txt") alarms"
+probe dump "$db" > "$WORK/made.txt"
+[ "$(wc -l < "$WORK/made.txt")" = 13 ] || fail "the database holds $(wc -l < "$WORK/made.txt") alarms"
 
 # Runs the program with the switches and waits for it; its exit code.
 run_switch() {
@@ -31,6 +31,19 @@ run_switch /export 'out.ics' || fail "/export failed"
 [ -s "$APP/out.ics" ] || fail "no export written"
 [ -e "$APP/dVokAlm.dat" ] && fail "the export wrote the settings"
 pass "/export wrote the calendar and ended"
+
+# The alarms were made the old way, without their own numbers (field 21):
+# the first export gives each its own, and changes nothing else.
+probe dump "$db" > "$WORK/before.txt"
+uid_field() { cut -d'|' -f21 "$1"; }
+[ "$(uid_field "$WORK/made.txt" | sort -u)" = 0 ] || fail "the alarms had numbers before the export"
+[ "$(uid_field "$WORK/before.txt" | grep -vx 0 | sort -u | wc -l)" = 13 ] || fail "the export gave no numbers"
+diff <(cut -d'|' -f1-20,22- "$WORK/made.txt") <(cut -d'|' -f1-20,22- "$WORK/before.txt") >/dev/null ||
+  fail "the export changed the alarms"
+for uid in $(uid_field "$WORK/before.txt"); do
+  grep -q "^UID:VOK-$(printf '%08X' "$uid")@VokAlarm" "$APP/out.ics" || fail "no event of UID $uid"
+done
+pass "the first export gives every alarm its own UID"
 
 # Every line ends in CRLF and is at most 75 octets.
 "$PY" - "$APP/out.ics" <<'PYCHECK' || fail "the export is not folded CRLF text"

@@ -4,9 +4,11 @@
 // file that breaks, nothing from a file too large, and stops when full.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/alarm_uid.h"
 #include "core/state.h"
 #include "ical/calendar_files.h"
 #include "ical/export.h"
@@ -93,8 +95,18 @@ protected:
         RecordFile table;
         EXPECT_NE(0, OpenAlarmTable(table, source_.c_str()));
         for (const Record& a : records) Put(table, table.AddRecord(), a);
-        dumped_ = Dump(table);
+        for (uint32_t r : LiveRecords(table)) EXPECT_EQ(0u, AlarmUidOf(table, r));  // written the old way
         EXPECT_TRUE(ics::ExportCalendarFile(table, ics_.c_str()));
+        // The first export gives every alarm its own number, which the
+        // import brings back with the rest of the record.
+        std::set<uint32_t> numbers;
+        size_t live = 0;
+        for (uint32_t r : LiveRecords(table)) {
+            ++live;
+            if (AlarmUidOf(table, r) != 0) numbers.insert(AlarmUidOf(table, r));
+        }
+        EXPECT_EQ(live, numbers.size());
+        dumped_ = Dump(table);
         std::string text;
         ics::ExportCalendar(table, At(2031, 1, 1, 12), text);
         return text;
@@ -239,6 +251,50 @@ TEST_F(IcalRoundTrip, TheExportIsWellFormed) {
     size_t rules = 0;
     for (size_t at = 0; (at = text.find("\r\nRRULE:", at)) != std::string::npos; ++at) ++rules;
     EXPECT_EQ(9u, rules);
+}
+
+std::vector<std::string> Uids(const std::string& text) {
+    std::vector<std::string> uids;
+    for (size_t at = 0; (at = text.find("\r\nUID:", at)) != std::string::npos; at += 6)
+        uids.push_back(text.substr(at + 6, text.find("\r\n", at + 6) - at - 6));
+    return uids;
+}
+
+// A calendar that imports the export again must know each alarm for the
+// same one however it has moved on; a copy made the old way (whole, its
+// number and all) is an alarm of its own; and an alarm switched off
+// reminds of nothing.
+TEST_F(IcalRoundTrip, EachAlarmKeepsItsUidForItsWholeLife) {
+    RecordFile table;
+    ASSERT_NE(0, OpenAlarmTable(table, source_.c_str()));
+    const uint32_t once = table.AddRecord(), off = table.AddRecord();
+    Put(table, once, kEveryKind[0]);
+    Put(table, off, kEveryKind[4]);  // "Every 2 hours, off"
+    GiveMissingAlarmUids(table);
+    std::string first, later;
+    ics::ExportCalendar(table, At(2031, 1, 1, 12), first);
+    WriteAlarmTime(table, once, kSoon + 7 * kDay);  // it fired and moved on
+    table.WriteText(off, Field::Text, "Renamed");
+    ics::ExportCalendar(table, At(2031, 1, 9, 12), later);
+    const std::vector<std::string> uids = Uids(first);
+    ASSERT_EQ(3u, uids.size());
+    EXPECT_EQ(uids, Uids(later));
+    EXPECT_EQ(0u, uids[1].find("VOK-"));
+    EXPECT_NE(uids[1], uids[2]);
+    // The alarm that is off: its event has no VALARM.
+    size_t reminders = 0;
+    for (size_t at = 0; (at = first.find("BEGIN:VALARM", at)) != std::string::npos; ++at) ++reminders;
+    EXPECT_EQ(1u, reminders);  // "Just once"'s: the blank alarm of 1601 is off too
+    EXPECT_NE(std::string::npos, first.find("X-VOKALARM-ENABLED:0\r\n"));
+
+    const uint32_t copy = table.AddRecord();
+    ASSERT_TRUE(table.CopyRecord(once, copy));
+    EXPECT_EQ(AlarmUidOf(table, once), AlarmUidOf(table, copy));
+    GiveMissingAlarmUids(table);
+    EXPECT_NE(AlarmUidOf(table, once), AlarmUidOf(table, copy));
+    std::string withCopy;
+    ics::ExportCalendar(table, At(2031, 1, 9, 12), withCopy);
+    EXPECT_EQ(uids[1], Uids(withCopy)[1]);  // the first of the two keeps its own
 }
 
 TEST_F(IcalRoundTrip, ImportingTheSameFileTwiceAddsNothing) {
