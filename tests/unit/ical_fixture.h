@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "ical/ics_calendar.h"
+#include "ical/import_plan.h"
 #include "london_tz.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
@@ -37,6 +39,16 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
 // A calendar around the given lines.
 inline std::string Calendar(const std::string& body) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+// The plan of a calendar around the given lines, read at local now.
+inline ics::ImportPlan PlanOf(const std::string& body, uint64_t now) {
+    const std::string text = Calendar(body);
+    ics::CalendarDraft calendar;
+    EXPECT_EQ(ics::ParseResult::Calendar, ics::ParseCalendar(text.data(), text.size(), calendar));
+    ics::ImportPlan plan;
+    ics::PlanImport(calendar, now, plan);
+    return plan;
 }
 
 enum class Zone { Fake, System };

@@ -40,14 +40,7 @@ class IcalImport : public InLondon {
 protected:
     void SetUp() override { UseLondon(At(2031, 3, 30, 1), At(2031, 10, 26, 1), At(2031, 1, 1, 12)); }
 
-    ics::ImportPlan Plan(const std::string& body) {
-        const std::string text = Calendar(body);
-        ics::CalendarDraft calendar;
-        EXPECT_EQ(ics::ParseResult::Calendar, ics::ParseCalendar(text.data(), text.size(), calendar));
-        ics::ImportPlan plan;
-        ics::PlanImport(calendar, now_, plan);
-        return plan;
-    }
+    ics::ImportPlan Plan(const std::string& body) { return PlanOf(body, now_); }
 
     static std::string Days(const uint32_t (&days)[7]) {
         std::string s;

@@ -89,12 +89,9 @@ protected:
 
 TEST_P(IcalTolerantImport, AnEventMissingOnlyWhatTheImportDoesNotNeedComesIn) {
     // No UID, DTSTAMP, SUMMARY or DTEND; a reminder without an action.
-    const std::string text = Calendar(Lines({"BEGIN:VEVENT", "DTSTART:20410105T090000", "BEGIN:VALARM",
-                                             "TRIGGER:-PT5M", "END:VALARM", "END:VEVENT"}));
-    ics::CalendarDraft calendar;
-    ASSERT_EQ(ParseResult::Calendar, ics::ParseCalendar(text.data(), text.size(), calendar));
-    ics::ImportPlan plan;
-    ics::PlanImport(calendar, now_, plan);
+    const ics::ImportPlan plan = PlanOf(
+        Lines({"BEGIN:VEVENT", "DTSTART:20410105T090000", "BEGIN:VALARM", "TRIGGER:-PT5M", "END:VALARM", "END:VEVENT"}),
+        now_);
     ASSERT_EQ(1u, plan.alarms.size());
     EXPECT_EQ("2041-01-05 08:55:00", Show(plan.alarms[0].Time));
     EXPECT_EQ("", plan.alarms[0].Text);

@@ -19,14 +19,7 @@ class IcalZoneNames : public InLondon {
 protected:
     void SetUp() override { UseLondon(At(2041, 3, 31, 1), At(2041, 10, 27, 1), At(2041, 1, 1)); }
 
-    ics::ImportPlan Plan(const std::string& body) {
-        const std::string text = Calendar(body);
-        ics::CalendarDraft calendar;
-        EXPECT_EQ(ics::ParseResult::Calendar, ics::ParseCalendar(text.data(), text.size(), calendar));
-        ics::ImportPlan plan;
-        ics::PlanImport(calendar, now_, plan);
-        return plan;
-    }
+    ics::ImportPlan Plan(const std::string& body) { return PlanOf(body, now_); }
 };
 
 TEST_P(IcalZoneNames, ZonesByNameComeFromTheSystem) {
