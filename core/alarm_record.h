@@ -11,8 +11,9 @@
 constexpr size_t kAlarmTextSize = 300;
 constexpr size_t kAlarmParametersSize = 64;
 // Fields 3, 4, 21, 24 and 25, kept for new alarm data (store/alarm_table.h):
-// read with the rest, never written by number, so that whatever a later
-// version keeps there survives every save of this one.
+// read with the rest and never written with them, so that whatever a later
+// version keeps there survives every save of this one. Field 21 holds the
+// alarm's own number for calendars, written only by core/alarm_uid.h.
 constexpr size_t kReservedFieldCount = 5;
 
 struct WorkingAlarmRecord {
