@@ -5,6 +5,7 @@
 # ratio of their medians is printed.
 #
 #   tests/bench/import_ratio.sh [base revision, default main] [events, default 1000]
+#   WINE_TOO=0 leaves out the same under Wine with the real programs.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 BASE="${1:-main}"
@@ -42,3 +43,19 @@ now = sorted(float(x) for x in sys.argv[1].split())
 base = sorted(float(x) for x in sys.argv[2].split())
 print("ratio now / base: %.2f" % (now[len(now) // 2] / base[len(base) // 2]))
 PY
+
+# Under Wine, the real program: "/import" of the calendar and of an empty
+# one into a fresh folder, from the start to the result box, for both
+# programs; the empty import's time (the start and the box) is taken off.
+[ "${WINE_TOO:-1}" = 1 ] || exit 0
+for tree in "$ROOT" "$WORK/base"; do
+  out="$WORK/win32-$(basename "$tree")"
+  cmake -S "$tree" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/mingw-i686.cmake" >/dev/null
+  cmake --build "$out" --target VokAlarm probe >/dev/null
+done
+echo "VokAlarm.exe: now $(stat -c %s "$WORK/win32-$(basename "$ROOT")/dist/VokAlarm.exe") bytes, $BASE $(stat -c %s "$WORK/win32-base/dist/VokAlarm.exe") bytes"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nEND:VCALENDAR\r\n' > "$WORK/empty.ics"
+E2E_BUILD="$WORK/win32-$(basename "$ROOT")" bash "$ROOT/tests/bench/import_wine.sh" \
+  "$WORK/win32-$(basename "$ROOT")/dist/VokAlarm.exe" "$WORK/win32-base/dist/VokAlarm.exe" \
+  "$WORK/calendar.ics" "$WORK/empty.ics"
