@@ -60,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ics::ImportPlan plan;
     const uint64_t now = Now();
     ics::PlanImport(calendar, now, plan, kFuzzWork);
-    CHECK(plan.alarms.size() + plan.skipped == calendar.events.size() + calendar.eventsNotKept);
+    // Every event is skipped or gives an alarm for each of its reminders
+    // that is still to come, at least one.
+    const size_t events = calendar.events.size() + calendar.eventsNotKept;
+    CHECK(plan.skipped <= events);
+    CHECK(plan.alarms.size() >= events - plan.skipped);
+    CHECK(plan.alarms.size() <= (events - plan.skipped) * ics::kMaxAlarms);
     for (const ics::ImportedAlarm& a : plan.alarms) {
         CHECK(a.Time >= now || a.RepeatMode == 3);
         CHECK(a.Text.size() <= kAlarmTextSize);
