@@ -17,5 +17,6 @@ uint32_t AddAlarmRecord(uint32_t* alsoHeld = nullptr);
 
 // Copies an alarm into a record (one AddAlarmRecord gave) as RecordFile's
 // CopyRecord does, except its calendar number: the copy is an alarm of its
-// own. 1 when copied.
+// own ("Copy This Alarm", a new alarm from a template; a snooze copy keeps
+// the whole record). 1 when copied.
 int CopyAlarmRecord(uint32_t source, uint32_t target);

@@ -25,16 +25,22 @@ void GiveAlarmUid(RecordFile& table, uint32_t record) {
     table.WriteNumber(record, Field::Reserved21, NewAlarmUid());
 }
 
+// A snooze copy ("Delete After") is copied whole, its number and all, and
+// is gone once it has rung: of two alarms with one number, the copy gives
+// way, so that the number stays with the alarm it was given to.
 void GiveMissingAlarmUids(RecordFile& table) {
     std::unordered_set<uint32_t> taken;
-    for (uint32_t r : LiveRecords(table)) {
-        uint32_t uid = AlarmUidOf(table, r);
-        while (uid == 0 || taken.count(uid)) {
-            uid = NewAlarmUid();
-            if (taken.count(uid)) continue;
-            table.WriteNumber(r, Field::Reserved21, uid);
-            if (AlarmUidOf(table, r) != uid) break;  // read-only: the export says it for now
+    for (const bool snoozeCopies : {false, true}) {
+        for (uint32_t r : LiveRecords(table)) {
+            if ((table.ReadNumber(r, Field::RepeatMode) == RepeatDeleteAfter) != snoozeCopies) continue;
+            uint32_t uid = AlarmUidOf(table, r);
+            while (uid == 0 || taken.count(uid)) {
+                uid = NewAlarmUid();
+                if (taken.count(uid)) continue;
+                table.WriteNumber(r, Field::Reserved21, uid);
+                if (AlarmUidOf(table, r) != uid) break;  // read-only: the export says it for now
+            }
+            taken.insert(uid);
         }
-        taken.insert(uid);
     }
 }

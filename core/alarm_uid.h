@@ -2,9 +2,10 @@
 // the export writes it as the event's UID, so that a calendar that imports
 // the export again knows the alarm for the same one however often it has
 // fired or been edited. 0 means none yet (records written before it, which
-// get one at their first export). A copy of an alarm (a snooze, a copy from
-// the list, a new alarm from a template) is an alarm of its own, with its
-// own number.
+// get one at their first export). A copy of an alarm from the list and a
+// new alarm from a template are alarms of their own, with their own
+// numbers; a snooze copy is copied whole, as every Reserved field is, and
+// gives the number up at the next export (GiveMissingAlarmUids).
 #pragma once
 #include <cstdint>
 

@@ -211,7 +211,7 @@ void SnoozeAlarm(uint32_t preset, HWND owner) {
     uint32_t copy = AddAlarmRecordFor(owner, &source);
     if (copy) {
         // The copy reaches the file whole, in one write, at the commit.
-        if (source && CopyAlarmRecord(source, copy)) {
+        if (source && AlarmTable.CopyRecord(source, copy)) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
             AlarmTable.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);

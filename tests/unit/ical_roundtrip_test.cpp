@@ -261,13 +261,15 @@ std::vector<std::string> Uids(const std::string& text) {
 }
 
 // A calendar that imports the export again must know each alarm for the
-// same one however it has moved on; a copy made the old way (whole, its
-// number and all) is an alarm of its own; and an alarm switched off
+// same one however it has moved on; a snooze copy (copied whole, its number
+// and all) gives the number up, wherever it lies; and an alarm switched off
 // reminds of nothing.
 TEST_F(IcalRoundTrip, EachAlarmKeepsItsUidForItsWholeLife) {
     RecordFile table;
     ASSERT_NE(0, OpenAlarmTable(table, source_.c_str()));
+    const uint32_t hole = table.AddRecord();
     const uint32_t once = table.AddRecord(), off = table.AddRecord();
+    Put(table, hole, kEveryKind[0]);
     Put(table, once, kEveryKind[0]);
     Put(table, off, kEveryKind[4]);  // "Every 2 hours, off"
     GiveMissingAlarmUids(table);
@@ -277,24 +279,28 @@ TEST_F(IcalRoundTrip, EachAlarmKeepsItsUidForItsWholeLife) {
     table.WriteText(off, Field::Text, "Renamed");
     ics::ExportCalendar(table, At(2031, 1, 9, 12), later);
     const std::vector<std::string> uids = Uids(first);
-    ASSERT_EQ(3u, uids.size());
+    ASSERT_EQ(4u, uids.size());
     EXPECT_EQ(uids, Uids(later));
-    EXPECT_EQ(0u, uids[1].find("VOK-"));
-    EXPECT_NE(uids[1], uids[2]);
+    EXPECT_EQ(0u, uids[2].find("VOK-"));
+    EXPECT_NE(uids[2], uids[3]);
     // The alarm that is off: its event has no VALARM.
     size_t reminders = 0;
     for (size_t at = 0; (at = first.find("BEGIN:VALARM", at)) != std::string::npos; ++at) ++reminders;
-    EXPECT_EQ(1u, reminders);  // "Just once"'s: the blank alarm of 1601 is off too
+    EXPECT_EQ(2u, reminders);  // the two "Just once": the blank alarm of 1601 is off too
     EXPECT_NE(std::string::npos, first.find("X-VOKALARM-ENABLED:0\r\n"));
 
+    // The snooze copy lands in the hole below its alarm.
+    ASSERT_TRUE(table.DeleteRecord(hole));
     const uint32_t copy = table.AddRecord();
+    ASSERT_LT(copy, once);
     ASSERT_TRUE(table.CopyRecord(once, copy));
-    EXPECT_EQ(AlarmUidOf(table, once), AlarmUidOf(table, copy));
+    table.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
+    const uint32_t number = AlarmUidOf(table, once);
+    EXPECT_EQ(number, AlarmUidOf(table, copy));
     GiveMissingAlarmUids(table);
-    EXPECT_NE(AlarmUidOf(table, once), AlarmUidOf(table, copy));
-    std::string withCopy;
-    ics::ExportCalendar(table, At(2031, 1, 9, 12), withCopy);
-    EXPECT_EQ(uids[1], Uids(withCopy)[1]);  // the first of the two keeps its own
+    EXPECT_EQ(number, AlarmUidOf(table, once));
+    EXPECT_NE(number, AlarmUidOf(table, copy));
+    EXPECT_NE(0u, AlarmUidOf(table, copy));
 }
 
 TEST_F(IcalRoundTrip, ImportingTheSameFileTwiceAddsNothing) {
