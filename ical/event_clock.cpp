@@ -108,6 +108,16 @@ uint64_t EventClock::ToUtc(uint64_t wall) const {
     return form_ == TimeForm::Zoned ? RulesFor(wall).WallToUtc(wall) : wall;
 }
 
+uint64_t EventClock::FromUtc(uint64_t utc) const {
+    return form_ == TimeForm::Zoned ? RulesFor(utc).UtcToWall(utc) : utc;
+}
+
+void EventClock::ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants) const {
+    if (form_ != TimeForm::Zoned) return;
+    if (zone_.file) zone_.file->ChangesBetween(from, to, instants);
+    if (zone_.system) zone_.system->ChangesBetween(from, to, instants);
+}
+
 uint64_t EventClock::ToLocal(uint64_t wall) const {
     switch (form_) {
     case TimeForm::Utc: return UtcToLocal(wall);

@@ -72,8 +72,11 @@ public:
     bool UnknownZone() const { return unknown_; }
 
     uint64_t ToLocal(uint64_t wall) const;
-    // The universal instant of a time on a UTC or zoned clock.
+    // The universal instant of a time on a UTC or zoned clock, and back.
     uint64_t ToUtc(uint64_t wall) const;
+    uint64_t FromUtc(uint64_t utc) const;
+    // The instants after `from` up to `to` where the clock changes its offset.
+    void ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants) const;
     uint64_t FromLocal(uint64_t local) const;
     // A value written on its own clock (an EXDATE with another TZID, a UTC
     // UNTIL), read on this one.

@@ -120,24 +120,37 @@ void CutFrom(EventSeries& series, uint64_t from) {
     series.cut = true;
 }
 
+// The two clocks' distance changes only where one of them changes: it is
+// worked out between those instants, and the rule is walked only through
+// the stretches where the distance is not the first occurrence's, for an
+// occurrence there.
 bool StepsAlikeLocally(const EventSeries& series, uint64_t start, uint64_t from, const EventClock& clock,
                        LocalOffsets& local, WorkBudget& budget) {
     if (clock.Form() == TimeForm::Floating || clock.Form() == TimeForm::Date) return true;
-    // How far the local clock is from the event's at an occurrence.
-    auto apart = [&clock, &local](uint64_t wall) {
-        const uint64_t utc = clock.ToUtc(wall);
-        return static_cast<int64_t>(utc - wall) + local.At(utc);
+    auto apart = [&clock, &local](uint64_t utc) {
+        return local.At(utc) - static_cast<int64_t>(clock.FromUtc(utc) - utc);
     };
-    RecurrenceWalk walk(series.rule, start, series.until, budget);
-    walk.SkipTo(from);
-    const uint64_t end = Shift(from, static_cast<int64_t>(kStepsAlikeTicks));
-    const int64_t first = apart(from);
-    uint64_t wall = 0;
-    while (walk.Next(wall) && wall <= end) {
-        if (!budget.Spend()) return false;
-        if (apart(wall) != first) return false;
+    const uint64_t first = clock.ToUtc(from);
+    const uint64_t last = Shift(first, static_cast<int64_t>(kStepsAlikeTicks));
+    std::vector<uint64_t> changes;
+    clock.ChangesBetween(first, last, changes);
+    local.ChangesBetween(first, last, changes);
+    std::sort(changes.begin(), changes.end());
+    changes.push_back(last);
+    const int64_t own = apart(first);
+    for (size_t i = 0; i + 1 < changes.size(); ++i) {
+        if (apart(changes[i]) == own) continue;
+        RecurrenceWalk walk(series.rule, start, series.until, budget);
+        const uint64_t end = clock.FromUtc(changes[i + 1]);
+        walk.SkipTo(clock.FromUtc(changes[i]));
+        uint64_t wall = 0;
+        while (walk.Next(wall) && wall < end) {
+            if (!budget.Spend()) return false;
+            if (apart(clock.ToUtc(wall)) != own) return false;
+        }
+        if (walk.RanOut()) return false;
     }
-    return !walk.RanOut();
+    return true;
 }
 
 }  // namespace ics

@@ -56,4 +56,11 @@ int64_t LocalOffsets::At(uint64_t utc) {
     return after == span.changes.begin() ? span.first : (after - 1)->second;
 }
 
+void LocalOffsets::ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants) {
+    const uint64_t span = kSpanDays * kTicksPerDay;
+    for (uint64_t index = from / span; index <= to / span; ++index)
+        for (const auto& change : SpanOf(index).changes)
+            if (change.first > from && change.first <= to) instants.push_back(change.first);
+}
+
 }  // namespace ics

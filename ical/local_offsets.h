@@ -13,6 +13,8 @@ class LocalOffsets {
 public:
     // Local minus universal at a universal instant, in ticks.
     int64_t At(uint64_t utc);
+    // The instants of the changes after `from` up to `to`, appended.
+    void ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants);
 
 private:
     struct Span {

@@ -170,4 +170,11 @@ uint64_t ZoneRules::UtcToWall(uint64_t utc) const {
     return Shift(utc, (it - 1)->after);
 }
 
+void ZoneRules::ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants) const {
+    auto it = std::upper_bound(byUtc_.begin(), byUtc_.end(), from,
+                               [](uint64_t u, const Onset& o) { return u < o.utc; });
+    for (; it != byUtc_.end() && it->utc <= to; ++it)
+        if (it->before != it->after) instants.push_back(it->utc);
+}
+
 }  // namespace ics

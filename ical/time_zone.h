@@ -47,6 +47,8 @@ public:
     // time it repeats as its first occurrence (RFC 5545 section 3.3.5).
     uint64_t WallToUtc(uint64_t wall) const;
     uint64_t UtcToWall(uint64_t utc) const;
+    // The instants of the changes after `from` up to `to`, appended.
+    void ChangesBetween(uint64_t from, uint64_t to, std::vector<uint64_t>& instants) const;
 
 private:
     bool AddObservance(const ObservanceDraft& observance, WorkBudget& budget);
