@@ -9,6 +9,7 @@ namespace ics {
 namespace {
 
 constexpr uint64_t kSpanDays = 366;
+constexpr uint64_t kSampleDays = 4;
 // Only so many stretches are learnt in one import; beyond them the system
 // is asked each time.
 constexpr size_t kMaxSpans = 16;
@@ -21,8 +22,9 @@ int64_t SystemOffset(uint64_t utc) {
 
 }  // namespace
 
-// A day apart, a change of offset shows; no zone changes twice in a day, and
-// the instant of each change is then found to the second.
+// Four days apart, a change of offset shows: no zone changes and changes
+// back within four days. The instant of each change is then found to the
+// second.
 const LocalOffsets::Span& LocalOffsets::SpanOf(uint64_t index) {
     for (const Span& span : spans_)
         if (span.index == index) return span;
@@ -33,11 +35,11 @@ const LocalOffsets::Span& LocalOffsets::SpanOf(uint64_t index) {
     const uint64_t start = index * kSpanDays * kTicksPerDay;
     span.first = SystemOffset(start);
     int64_t current = span.first;
-    for (uint64_t day = 1; day <= kSpanDays; ++day) {
+    for (uint64_t day = kSampleDays; day < kSpanDays + kSampleDays; day += kSampleDays) {
         uint64_t high = start + day * kTicksPerDay;
         const int64_t offset = SystemOffset(high);
         if (offset == current) continue;
-        uint64_t low = high - kTicksPerDay;
+        uint64_t low = high - kSampleDays * kTicksPerDay;
         while (high - low > kTicksPerSecond) {
             const uint64_t middle = low + (high - low) / 2;
             if (SystemOffset(middle) == current) low = middle;

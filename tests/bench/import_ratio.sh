@@ -32,7 +32,7 @@ runs = json.load(open(sys.argv[1]))["benchmarks"]
 print([r["real_time"] for r in runs if r.get("aggregate_name") == "median"][0])' "$WORK/out.json"
 }
 now="" base=""
-for round in 1 2; do  # interleaved, so that the machine's load falls on both
+for round in 1 2 3 4 5; do  # interleaved, so that the machine's load falls on both
   now+="$(median "$WORK/build-$(basename "$ROOT")/tests/store_bench") "
   base+="$(median "$WORK/build-base/tests/store_bench") "
 done
