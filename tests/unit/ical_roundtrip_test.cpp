@@ -145,6 +145,7 @@ const std::vector<Record> kEveryKind = {
     {0, 1, 10, 0, 6, 4, 1, 10, "-------", kSoon, "Caf\xE9 \x80 5 \x93quoted\x94", "", ""},
     {7, 3, 0, 9, 15, 255, 2, 4000000000u, "-------", kSoon, "Damaged mode, action, unit", "", ""},
     {0, 1, 10, 0, 6, 0, 1, 10, "-------", kSoon, "", "", ""},
+    {0, 1, 10, 0, 6, 0, 1, 10, "-------", kSoon, "Two\r\nlines", "", ""},
 };
 
 uint32_t ProgramAlarmsOf(const std::vector<Record>& records) {
@@ -247,7 +248,7 @@ TEST_F(IcalRoundTrip, TheExportIsWellFormed) {
     };
     for (const char* line : expected) EXPECT_NE(std::string::npos, text.find(line)) << line;
     // Set on Boot, Just Once, Delete After, and Selected Days with no day
-    // ticked say no rule: 17 alarms, 9 rules.
+    // ticked say no rule: 18 alarms, 9 rules.
     size_t rules = 0;
     for (size_t at = 0; (at = text.find("\r\nRRULE:", at)) != std::string::npos; ++at) ++rules;
     EXPECT_EQ(9u, rules);
