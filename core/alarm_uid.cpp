@@ -30,6 +30,8 @@ void GiveAlarmUid(RecordFile& table, uint32_t record) {
 // way, so that the number stays with the alarm it was given to.
 void GiveMissingAlarmUids(RecordFile& table) {
     std::unordered_set<uint32_t> taken;
+    // The numbers given reach the file as one change, however many.
+    table.BeginBatch();
     for (const bool snoozeCopies : {false, true}) {
         for (uint32_t r : LiveRecords(table)) {
             if ((table.ReadNumber(r, Field::RepeatMode) == RepeatDeleteAfter) != snoozeCopies) continue;
@@ -43,4 +45,5 @@ void GiveMissingAlarmUids(RecordFile& table) {
             taken.insert(uid);
         }
     }
+    table.EndBatch();
 }

@@ -304,6 +304,27 @@ TEST_F(IcalRoundTrip, EachAlarmKeepsItsUidForItsWholeLife) {
     EXPECT_NE(0u, AlarmUidOf(table, copy));
 }
 
+// Beside a running instance the file is only read: alarms without a number
+// keep none, and the export names them by time and place for now.
+TEST_F(IcalRoundTrip, AFileOnlyReadGivesNoNumbers) {
+    {
+        RecordFile table;
+        ASSERT_NE(0, OpenAlarmTable(table, source_.c_str()));
+        Put(table, table.AddRecord(), kEveryKind[0]);
+        Put(table, table.AddRecord(), kEveryKind[2]);
+    }
+    RecordFile table;
+    ASSERT_NE(0, table.OpenRecordFile(source_.c_str(), true));
+    GiveMissingAlarmUids(table);
+    for (uint32_t r : LiveRecords(table)) EXPECT_EQ(0u, AlarmUidOf(table, r));
+    std::string text;
+    ics::ExportCalendar(table, At(2031, 1, 1, 12), text);
+    const std::vector<std::string> uids = Uids(text);
+    ASSERT_EQ(3u, uids.size());
+    for (const std::string& uid : uids) EXPECT_EQ(std::string::npos, uid.find("VOK-")) << uid;
+    EXPECT_NE(uids[1], uids[2]);
+}
+
 TEST_F(IcalRoundTrip, ImportingTheSameFileTwiceAddsNothing) {
     WriteFile(Calendar(Lines({"BEGIN:VEVENT", "DTSTART:20310201T090000", "SUMMARY:Dentist", "END:VEVENT",
                               "BEGIN:VEVENT", "DTSTART:20300201T090000", "RRULE:FREQ=DAILY", "SUMMARY:Pills",
