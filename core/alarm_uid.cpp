@@ -6,11 +6,17 @@
 #include "store/alarm_table.h"
 
 uint32_t NewAlarmUid() {
-    // The clock's ticks and a count of the numbers drawn, stirred (the
-    // finaliser of MurmurHash3) so that neighbouring draws share no digits.
-    static uint32_t drawn = 0;
-    const uint64_t seed = platform::UniversalNow() + (static_cast<uint64_t>(++drawn) << 40);
-    uint32_t x = static_cast<uint32_t>(seed ^ (seed >> 32));
+    // A count from where the clock's ticks put it at the first draw, stirred
+    // one to one (the finaliser of MurmurHash3): the draws of one run never
+    // meet, and neither the run's start nor its neighbours show in them.
+    static uint32_t next = 0;
+    static bool seeded = false;
+    if (!seeded) {
+        const uint64_t ticks = platform::UniversalNow();
+        next = static_cast<uint32_t>(ticks ^ (ticks >> 32));
+        seeded = true;
+    }
+    uint32_t x = next++;
     x ^= x >> 16;
     x *= 0x85EBCA6Bu;
     x ^= x >> 13;
