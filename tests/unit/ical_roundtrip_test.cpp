@@ -280,14 +280,14 @@ TEST_F(IcalRoundTrip, EachAlarmKeepsItsUidForItsWholeLife) {
     table.WriteText(off, Field::Text, "Renamed");
     ics::ExportCalendar(table, At(2031, 1, 9, 12), later);
     const std::vector<std::string> uids = Uids(first);
-    ASSERT_EQ(4u, uids.size());
+    ASSERT_EQ(3u, uids.size());  // the blank alarm of 1601 is left out
     EXPECT_EQ(uids, Uids(later));
-    EXPECT_EQ(0u, uids[2].find("VOK-"));
-    EXPECT_NE(uids[2], uids[3]);
+    EXPECT_EQ(0u, uids[1].find("VOK-"));
+    EXPECT_NE(uids[1], uids[2]);
     // The alarm that is off: its event has no VALARM.
     size_t reminders = 0;
     for (size_t at = 0; (at = first.find("BEGIN:VALARM", at)) != std::string::npos; ++at) ++reminders;
-    EXPECT_EQ(2u, reminders);  // the two "Just once": the blank alarm of 1601 is off too
+    EXPECT_EQ(2u, reminders);  // the two "Just once"
     EXPECT_NE(std::string::npos, first.find("X-VOKALARM-ENABLED:0\r\n"));
 
     // The snooze copy lands in the hole below its alarm.
@@ -320,9 +320,9 @@ TEST_F(IcalRoundTrip, AFileOnlyReadGivesNoNumbers) {
     std::string text;
     ics::ExportCalendar(table, At(2031, 1, 1, 12), text);
     const std::vector<std::string> uids = Uids(text);
-    ASSERT_EQ(3u, uids.size());
+    ASSERT_EQ(2u, uids.size());
     for (const std::string& uid : uids) EXPECT_EQ(std::string::npos, uid.find("VOK-")) << uid;
-    EXPECT_NE(uids[1], uids[2]);
+    EXPECT_NE(uids[0], uids[1]);
 }
 
 TEST_F(IcalRoundTrip, ImportingTheSameFileTwiceAddsNothing) {
