@@ -6,8 +6,9 @@
 
 Each picture is drawn at 16, 20, 24, 32, 48 and 256 pixels (100 %, 125 % and
 150 % of the small and the large icon, and Explorer's large views), 32-bit
-with alpha: the smaller ones as bitmaps with their AND mask, the 256-pixel
-one as PNG, as Windows Vista and later read it. The images go into icons/
+with alpha: the smaller ones as bitmaps with their AND mask, the 48- and
+256-pixel ones as PNG, as Windows Vista and later read them (a third of the
+size; the sizes that the tray, the captions and the dialogs use stay bitmaps). The images go into icons/
 one file each, and icons.rc makes each an icon image resource (RT_ICON) of
 its own id and each icon a group of them (RT_GROUP_ICON): 500 and 501 show
 the same stopwatch and share its six images, where two ICON statements
@@ -252,20 +253,50 @@ def hourglass(size):
 SIZES = (16, 20, 24, 32, 48, 256)
 
 
+def png_filtered(kind, line, above):
+    """One PNG row filtered by kind (0 none, 1 sub, 2 up, 3 average, 4 Paeth)."""
+    out = bytearray(len(line))
+    for i, v in enumerate(line):
+        a = line[i - 4] if i >= 4 else 0
+        b = above[i]
+        c = above[i - 4] if i >= 4 else 0
+        if kind == 0:
+            p = 0
+        elif kind == 1:
+            p = a
+        elif kind == 2:
+            p = b
+        elif kind == 3:
+            p = (a + b) // 2
+        else:
+            pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+            p = a if pa <= pb and pa <= pc else b if pb <= pc else c
+        out[i] = (v - p) & 0xFF
+    return bytes(out)
+
+
 def png_bytes(pixels):
+    """8-bit RGBA; the rows unfiltered or each with its best filter, whichever
+    zlib packs smaller (flat drawings pack best unfiltered)."""
     size = len(pixels)
-    raw = bytearray()
+    plain = bytearray()
+    adaptive = bytearray()
+    above = bytes(4 * size)
     for row in pixels:
-        raw.append(0)  # no filter
-        for pixel in row:
-            raw += bytes(pixel)
+        line = b"".join(bytes(pixel) for pixel in row)
+        plain += b"\x00" + line
+        candidates = [png_filtered(kind, line, above) for kind in range(5)]
+        best = min(range(5), key=lambda k: sum(v if v < 128 else 256 - v for v in candidates[k]))
+        adaptive += bytes((best,)) + candidates[best]
+        above = line
+    data = min((zlib.compress(bytes(raw), 9) for raw in (plain, adaptive)), key=len)
 
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", data) + chunk(b"IEND", b""))
 
 
 def dib_bytes(pixels):
@@ -288,7 +319,7 @@ def dib_bytes(pixels):
 
 
 def image_bytes(pixels):
-    return png_bytes(pixels) if len(pixels) >= 256 else dib_bytes(pixels)
+    return png_bytes(pixels) if len(pixels) >= 48 else dib_bytes(pixels)
 
 
 def group_bytes(images, first_id):
