@@ -50,6 +50,7 @@ bool RecordFile::CompactSlots() {
     for (Pending& p : pending_) p.record = RecordAfterAdd(p.record);
     index_.swap(index);
     capacity_ = capacity;
+    RekeyPending();
     length_ = length;
     dirty_ = false;
     ForgetWindow();

@@ -161,6 +161,7 @@ void RecordFile::CloseRecordFile() {
     std::vector<SlotEntry>().swap(index_);
     std::vector<uint8_t>().swap(window_);
     std::vector<Pending>().swap(pending_);
+    std::vector<uint32_t>().swap(pendingAt_);
     std::vector<uint32_t>().swap(movedFrom_);
     std::vector<uint8_t>().swap(creating_);
 }

@@ -265,11 +265,14 @@ private:
     // record_write.cpp: changing records
     Pending* FindPending(uint32_t record);
     const Pending* FindPending(uint32_t record) const;
+    void HoldPending(Pending&& held);
+    void ForgetPending(uint32_t record);
+    void RekeyPending();
     uint8_t* EditSlot(uint32_t record);
     bool FinishEdit(uint32_t record);
     bool CommitSlot(uint32_t record, const uint8_t* disk, const uint8_t* shown);
-    bool CommitPending(size_t at);
-    void DropPending(size_t at);
+    bool CommitPending(uint32_t record);
+    void DropPending(uint32_t record);
     bool CommitBatched();
     bool Apply(FileChange& change, bool durable);
     // record_slots.cpp and record_compact.cpp: room for records
@@ -310,7 +313,11 @@ private:
     uint32_t windowFirst_ = 0;     // 0: nothing read
     uint32_t windowSlots_ = 0;
 
+    // The held changes, in no order, and where each is by slot: slot n's at
+    // pending_[pendingAt_[n - 1] - 1] (0: none), so that finding or removing
+    // one costs the same however many a batch holds.
     std::vector<Pending> pending_;
+    std::vector<uint32_t> pendingAt_;
     uint32_t batchDepth_ = 0;
     std::vector<uint8_t> edit_;      // one slot being changed at once
     std::vector<uint8_t> editDisk_;  // the same slot as the file holds it

@@ -25,7 +25,7 @@ uint32_t RecordFile::AddRecord() {
         if (!Writable(i) || !ReadSlot(i, disk.data())) return 0;
         std::vector<uint8_t> bytes(recordSize_, 0);
         StoreWord(bytes.data(), Live);
-        pending_.push_back(Pending{i, Hold::Claimed, disk, bytes});
+        HoldPending(Pending{i, Hold::Claimed, disk, bytes});
         SetEntry(i, EntryOf(bytes.data()));
         freeHint_ = i + 1;
         return i;

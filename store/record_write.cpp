@@ -32,15 +32,40 @@ bool RecordFile::Writable(uint32_t record) const {
 }
 
 RecordFile::Pending* RecordFile::FindPending(uint32_t record) {
-    for (Pending& p : pending_)
-        if (p.record == record) return &p;
-    return nullptr;
+    if (record == 0 || record > pendingAt_.size() || pendingAt_[record - 1] == 0) return nullptr;
+    return &pending_[pendingAt_[record - 1] - 1];
 }
 
 const RecordFile::Pending* RecordFile::FindPending(uint32_t record) const {
-    for (const Pending& p : pending_)
-        if (p.record == record) return &p;
-    return nullptr;
+    if (record == 0 || record > pendingAt_.size() || pendingAt_[record - 1] == 0) return nullptr;
+    return &pending_[pendingAt_[record - 1] - 1];
+}
+
+void RecordFile::HoldPending(Pending&& held) {
+    if (pendingAt_.size() < held.record) pendingAt_.resize(std::max<size_t>(held.record, capacity_), 0);
+    pending_.push_back(std::move(held));
+    pendingAt_[pending_.back().record - 1] = static_cast<uint32_t>(pending_.size());
+}
+
+// The last held change takes the removed one's place.
+void RecordFile::ForgetPending(uint32_t record) {
+    if (!FindPending(record)) return;
+    const uint32_t at = pendingAt_[record - 1] - 1;
+    pendingAt_[record - 1] = 0;
+    if (at + 1 != pending_.size()) {
+        pending_[at] = std::move(pending_.back());
+        pendingAt_[pending_[at].record - 1] = at + 1;
+    }
+    pending_.pop_back();
+}
+
+// After a compaction has renumbered the held records.
+void RecordFile::RekeyPending() {
+    pendingAt_.assign(capacity_, 0);
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pendingAt_.size() < pending_[i].record) pendingAt_.resize(pending_[i].record, 0);
+        pendingAt_[pending_[i].record - 1] = static_cast<uint32_t>(i + 1);
+    }
 }
 
 // The slot's bytes to change in place, or null when the file would not
@@ -54,14 +79,13 @@ uint8_t* RecordFile::EditSlot(uint32_t record) {
 }
 
 bool RecordFile::FinishEdit(uint32_t record) {
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].record != record) continue;
-        SetEntry(record, EntryOf(pending_[i].bytes.data()));
+    if (Pending* p = FindPending(record)) {
+        SetEntry(record, EntryOf(p->bytes.data()));
         // A claimed record reaches the file with its first change.
-        return pending_[i].hold != Hold::Claimed || CommitPending(i);
+        return p->hold != Hold::Claimed || CommitPending(record);
     }
     if (batchDepth_ > 0) {
-        pending_.push_back(Pending{record, Hold::Batched, editDisk_, edit_});
+        HoldPending(Pending{record, Hold::Batched, editDisk_, edit_});
         SetEntry(record, EntryOf(edit_.data()));
         return true;
     }
@@ -81,21 +105,20 @@ bool RecordFile::CommitSlot(uint32_t record, const uint8_t* disk, const uint8_t*
     return Apply(change, true);
 }
 
-bool RecordFile::CommitPending(size_t at) {
-    Pending& p = pending_[at];
+bool RecordFile::CommitPending(uint32_t record) {
+    Pending& p = *FindPending(record);
     if (CommitSlot(p.record, p.disk.data(), p.bytes.data())) {
-        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(at));
+        ForgetPending(record);
         return true;
     }
-    if (Ready()) DropPending(at);
+    if (Ready()) DropPending(record);
     return false;
 }
 
 // The record shows again what the file holds.
-void RecordFile::DropPending(size_t at) {
-    Pending& p = pending_[at];
-    SetEntry(p.record, EntryOf(p.disk.data()));
-    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(at));
+void RecordFile::DropPending(uint32_t record) {
+    SetEntry(record, EntryOf(FindPending(record)->disk.data()));
+    ForgetPending(record);
 }
 
 // Writes a change and flushes it (durable) or leaves the flush to the next
@@ -140,40 +163,38 @@ int RecordFile::BeginRecord(uint32_t record) {
     }
     std::vector<uint8_t> disk(recordSize_);
     if (!ReadSlot(record, disk.data())) return 0;
-    pending_.push_back(Pending{record, Hold::Begun, disk, disk});
+    HoldPending(Pending{record, Hold::Begun, disk, disk});
     return 1;
 }
 
 int RecordFile::CommitRecord(uint32_t record) {
     if (!Ready() || record == 0) return 0;
-    for (size_t i = 0; i < pending_.size(); ++i)
-        if (pending_[i].record == record) return CommitPending(i) ? 1 : 0;
+    if (FindPending(record)) return CommitPending(record) ? 1 : 0;
     return 1;  // nothing held: nothing to write
 }
 
 // The batch's records in one journal entry, in slot order.
 bool RecordFile::CommitBatched() {
-    FileChange change;
     std::vector<uint32_t> records;
-    for (const Pending& p : pending_) {
-        if (p.hold != Hold::Batched) continue;
-        records.push_back(p.record);
+    for (const Pending& p : pending_)
+        if (p.hold == Hold::Batched) records.push_back(p.record);
+    if (records.empty()) return true;
+    std::sort(records.begin(), records.end());
+    FileChange change;
+    for (uint32_t record : records) {
+        const Pending& p = *FindPending(record);
         uint32_t lo = 0, hi = recordSize_;
         while (lo < hi && p.disk[lo] == p.bytes[lo]) ++lo;
         while (hi > lo && p.disk[hi - 1] == p.bytes[hi - 1]) --hi;
         if (lo < hi) change.Add(SlotPos(p.record) + lo, &p.bytes[lo], hi - lo);
     }
-    if (records.empty()) return true;
     bool done = Apply(change, true);
     for (uint32_t record : records) {
-        for (size_t i = 0; i < pending_.size(); ++i) {
-            if (pending_[i].record != record) continue;
-            if (done || !Ready())
-                pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                DropPending(i);
-            break;
-        }
+        if (!FindPending(record)) continue;  // a failed write closed the file
+        if (done || !Ready())
+            ForgetPending(record);
+        else
+            DropPending(record);
     }
     return done;
 }
@@ -204,12 +225,10 @@ uint32_t RecordFile::RecordStatusOf(uint32_t record) {
 // Deleted already.
 int RecordFile::DeleteRecord(uint32_t record) {
     if (!Ready() || record == 0 || record > capacity_ || !Writable(record)) return 0;
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].record != record) continue;
-        bool deleted = LoadWord(pending_[i].disk.data()) == Deleted;
-        DropPending(i);
+    if (const Pending* p = FindPending(record)) {
+        const bool deleted = LoadWord(p->disk.data()) == Deleted;
+        DropPending(record);
         if (deleted) return 1;
-        break;
     }
     uint8_t* slot = EditSlot(record);
     if (!slot) return 0;

@@ -285,6 +285,13 @@ public:
         double per1k = Time("BM_RecomputeSchedule/1000") / 1000, per60k = Time("BM_RecomputeSchedule/60000") / 60000;
         if (per1k > 0 && per60k > 0)
             std::printf("RecomputeSchedule per alarm: 60000 alarms %.2f x 1000 alarms (limit 3)\n", per60k / per1k);
+        const double move1k = Time("BM_MovePassedAlarmsOn/1000") / 1000;
+        const double move60k = Time("BM_MovePassedAlarmsOn/60000") / 60000;
+        if (move1k > 0 && move60k > 0)
+            std::printf("moving passed alarms on, per alarm: 60000 alarms %.2f x 1000 alarms (limit 1.5); "
+                        "60000 moved in %.0f ms, %.2f x the same writes in one batch\n",
+                        move60k / move1k, Time("BM_MovePassedAlarmsOn/60000"),
+                        Counter("BM_MovePassedAlarmsOn/60000:x_batch_writes"));
     }
 
 private:
