@@ -58,18 +58,25 @@ extern bool EditorOpen;
 extern uint32_t WindowRequest;
 extern bool Firing;
 extern bool AlarmTimerArmed;
+// The catch-up still to run (scheduler/catch_up.h): while StartupCatchUp is
+// set, the alarms due up to CatchUpMoment that the program could not fire
+// are its own: those up to CatchUpOwedUntil (a start owes every one since
+// LastAlarmTime) and those from CatchUpSleptFrom on (what a sleep kept from
+// firing). CatchUpAfterSleep: no start is owed, so "Set on Boot" alarms keep
+// their times.
 extern bool StartupCatchUp;
-// This run's start: alarms due at or before it were missed while the program
-// was not running, and only those are the catch-up's (scheduler/catch_up.h).
 extern AlarmTime CatchUpMoment;
-// The catch-up is a resume's, not a start's: "Set on Boot" alarms, which are
-// re-based at each start, keep their times.
+extern AlarmTime CatchUpOwedUntil;
+extern AlarmTime CatchUpSleptFrom;
 extern bool CatchUpAfterSleep;
 extern uint32_t NextAlarm;
 // The alarm that fired last in this run (0 none): the scheduler looks for
 // alarms of the same time after it. Set when timer 1 fires an alarm
 // (AlarmIsDue); NextAlarm may meanwhile name an armed alarm that has not fired.
 extern uint32_t LastFiredRecord;
+// The universal instant at which that firing began: alarms that the clock
+// had reached by then fell due with it and take their turns after it.
+extern uint64_t LastFiringBegan;
 extern uint32_t TipRecord;
 // The alarm being fired while its notice is open (0 none); firing/fired_alarm
 // checks that it still holds that alarm before acting on it.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/state.h"
+#include "scheduler/fired_mark.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 struct HeldAlarm {
     bool held = false;
+    bool recorded = false;
     AlarmTime time = 0;
     uint32_t repeatMode = 0;
     uint32_t action = 0;
@@ -49,6 +51,14 @@ uint32_t FiredAlarmRecord() {
         }
     }
     return 0;
+}
+
+void FinishFiredAlarm() {
+    if (!fired.held || fired.recorded) return;
+    const uint32_t record = FiredAlarmRecord();
+    if (record) NextAlarm = record;
+    fired.recorded = true;
+    RecordAlarmFired(record, fired.time);
 }
 
 void ReleaseFiredAlarm() {

@@ -14,3 +14,9 @@ void HoldFiredAlarm(uint32_t record);
 // meanwhile) or none is held.
 uint32_t FiredAlarmRecord();
 void ReleaseFiredAlarm();
+// Records the held alarm as fired (scheduler/fired_mark.h), once: deleted
+// ("Delete After") or marked, LastAlarmTime saved, NextAlarm following it.
+// The notice calls it before it goes, so that a program stopped while the
+// window hides has the change on the disk; the firing step calls it after
+// an action without a notice.
+void FinishFiredAlarm();

@@ -33,11 +33,10 @@ void FireDueAlarm(HWND mainWindow) {
     Firing = true;
     CurrentRecord = NextAlarm;
     LoadWorkingAlarm();
+    // What is recorded as fired is the alarm as held now: the notice's
+    // snooze and the random pick change the working copy, the user may
+    // change the record while the notice is open.
     HoldFiredAlarm(NextAlarm);
-    // As loaded: the notice's snooze and the random pick change the working
-    // copy, the user may change the record while the notice is open.
-    const AlarmTime firedTime = WorkingAlarm.Time;
-    const uint32_t repeatMode = WorkingAlarm.RepeatMode;
     const uint32_t action = WorkingAlarm.Action;
 
     if (PicksRandomFile(action)) PickAlarmFile();
@@ -46,11 +45,7 @@ void FireDueAlarm(HWND mainWindow) {
     else
         RunAlarmAction(mainWindow);
 
-    Settings.LastAlarmTime = firedTime;
-    WriteSettings();
-    uint32_t fired = FiredAlarmRecord();
-    if (fired) NextAlarm = fired;
-    if (repeatMode == RepeatDeleteAfter && fired) AlarmTable.DeleteRecord(fired);
+    FinishFiredAlarm();  // the notice has done it before it went
     ReleaseFiredAlarm();
 
     Firing = false;

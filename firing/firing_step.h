@@ -7,8 +7,8 @@
 // as its row in the action table says.
 bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn);
 
-// Timer 1: fires NextAlarm (notice or direct action), records it as the last
-// alarm, deletes a "Delete After" alarm and recomputes. Does nothing but
+// Timer 1: fires NextAlarm (notice or direct action), records it as fired
+// (firing/fired_alarm.h) and recomputes. Does nothing but
 // clear the armed state while the alarm editor is open, and re-arms when the
 // timer expired early.
 void FireDueAlarm(HWND mainWindow);

@@ -81,7 +81,11 @@ void StopTimers(HWND dialog) {
     KillTimer(dialog, TimerEnd);
 }
 
+// The fired alarm's record change (its deletion, its mark) reaches the file
+// before the window goes: hiding it takes a while, and a program stopped
+// meanwhile must not fire the alarm again at its next start.
 void Close(HWND dialog) {
+    FinishFiredAlarm();
     AlarmTimerArmed = false;
     EndModal(dialog);
 }
@@ -126,19 +130,23 @@ void OnEndTimer(HWND dialog) {
     StopTimers(dialog);
     // The end of a warning runs the action; a cut-off of a sound or window
     // kind runs nothing (what they do, they did when the notice opened).
+    // Recorded as fired first: a shutdown must not come round again.
+    FinishFiredAlarm();
     if (IsWarning(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);
     Close(dialog);
 }
 
+// The snooze copies the fired alarm and the after-choice changes it before
+// the firing is recorded (which deletes a "Delete After" alarm); the action
+// runs last, once the record is on the disk.
 void OnOk(HWND dialog) {
     StopTimers(dialog);
     int postpone = PostponeChoice(dialog);
-    if (postpone == kPostponeNo) {
-        if (IsWarning(NoticeAlarm.Action)) RunAlarmActionFor(NoticeAlarm, dialog);  // without the rest of the countdown
-    } else {
-        SnoozeAlarm(uint32_t(postpone), dialog);
-    }
+    if (postpone != kPostponeNo) SnoozeAlarm(uint32_t(postpone), dialog);
     ApplyAfterChoice(dialog);
+    FinishFiredAlarm();
+    if (postpone == kPostponeNo && IsWarning(NoticeAlarm.Action))
+        RunAlarmActionFor(NoticeAlarm, dialog);  // without the rest of the countdown
     Close(dialog);
 }
 

@@ -20,6 +20,14 @@ bool ClockSkips(AlarmTime time) {
     return platform::LocalToUniversal(time, universal) && !ShowsLocal(universal, time);
 }
 
+bool ClockHadShown(AlarmTime time, uint64_t universal) {
+    uint64_t shown = 0;
+    if (platform::UniversalToLocal(universal, shown) && shown >= time) return true;
+    // In an hour that comes twice the clock may show less than it once did.
+    uint64_t first = 0;
+    return platform::LocalToUniversal(time, first) && first <= universal && ShowsLocal(first, time);
+}
+
 uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow) {
     const uint64_t localWait = time - localNow;
     const uint64_t universalNow = platform::UniversalNow();

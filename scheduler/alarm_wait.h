@@ -23,6 +23,10 @@ uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow);
 // (clocks going forward) jumps over it.
 bool ClockSkips(AlarmTime time);
 
+// True when the local wall clock had shown `time`, or jumped past it, by the
+// universal instant `universal`.
+bool ClockHadShown(AlarmTime time, uint64_t universal);
+
 // Starts the timer for an alarm at `time`: timer 1 with 2 ms when the time
 // has passed, timer 1 with the real wait (in whole ms, remainder dropped) when
 // timer 1 can hold it, timer 2 with the re-check interval otherwise.

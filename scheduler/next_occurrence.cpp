@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "scheduler/alarm_wait.h"
 #include "scheduler/catch_up.h"
+#include "scheduler/fired_mark.h"
 #include "store/alarm_table.h"
 
 namespace {
@@ -103,39 +104,45 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
 
 namespace {
 
+// Where a passed alarm counts on from, or false when it keeps its time to
+// fire first.
+bool CountsOnFrom(uint32_t r, AlarmTime time, AlarmTime now, bool keepMissed, AlarmTime& at) {
+    at = now;
+    // Done with its time: it moves on even while the clock still shows it.
+    if (FiredAtItsTime(r)) {
+        if (!(now > time)) at = time + 1;
+        return true;
+    }
+    if (StartupCatchUp) {
+        if (keepMissed && MissedBeforeCatchUp(time)) return false;  // the catch-up fires it
+        if (keepMissed && DueBeforeTheSleep(time)) at = CatchUpSleptFrom;
+        return true;
+    }
+    // Alarms that fell due by the time the last firing began (with it, or
+    // while its timer ran late, the hour the clocks skip and the first time
+    // shown after it alike) fire one after the other in the search's order,
+    // each in the recompute after the one before: those the search will
+    // still find keep their time. Those due since were due while the
+    // program was busy and are dropped.
+    if (LastFiredRecord == 0 || AlarmTable.ReadNumber(r, Field::Enabled) != 1) return true;
+    const AlarmTime last = Settings.LastAlarmTime;
+    const bool stillFound = time > last || (time == last && r > LastFiredRecord);
+    return !(stillFound && ClockHadShown(time, LastFiringBegan));
+}
+
 void Advance(bool keepMissed) {
     const AlarmTime now = Now();
-    // Alarms of the same time fire one after the other, in slot order, each in
-    // the recompute after the one before it. So at LastAlarmTime those up to
-    // the one that fired last have fired and move on (even when the clock has
-    // not yet left that very tick), while the switched-on ones after it are
-    // still to fire and keep their time.
-    const bool sameTimeTurns = !StartupCatchUp && LastFiredRecord != 0;
-    const AlarmTime lastFired = Settings.LastAlarmTime;
     // Every alarm moved on in one change to the file, however many there are.
     AlarmTable.BeginBatch();
     for (uint32_t r : LiveRecords(AlarmTable)) {
         const AlarmTime time = ReadAlarmTime(AlarmTable, r);
         AlarmTime at = now;
-        bool pending = false;
-        if (keepMissed && MissedBeforeCatchUp(time)) {
-            pending = true;  // the catch-up fires it first
-        } else if (sameTimeTurns && time == lastFired && !(time > now)) {
-            if (r <= LastFiredRecord)
-                at = now > time ? now : time + 1;
-            else
-                pending = AlarmTable.ReadNumber(r, Field::Enabled) == 1;
-        } else if (sameTimeTurns && time > lastFired && !(time > now) && ClockSkips(time) &&
-                   ClockSkips(lastFired)) {
-            // The clocks went forward over this alarm's time and the last fired
-            // one's alike: both fell due at the same moment, so this one is
-            // not missed but next in turn.
-            pending = AlarmTable.ReadNumber(r, Field::Enabled) == 1;
-        }
-        if (!pending && at > time) {
+        if (!(time > now) && CountsOnFrom(r, time, now, keepMissed, at) && at > time) {
+            // Re-based on now only: one that counts on from a suspend is
+            // re-based when the catch-up ends.
+            const bool rebase = CatchUpRebasesBootAlarms() && at == now;
             AlarmTime next = 0;
-            if (NextOccurrence(RepeatRuleOf(AlarmTable, r), time, at, CatchUpRebasesBootAlarms(), next))
-                WriteAlarmTime(AlarmTable, r, next);
+            if (NextOccurrence(RepeatRuleOf(AlarmTable, r), time, at, rebase, next)) WriteAlarmTime(AlarmTable, r, next);
         }
     }
     AlarmTable.EndBatch();

@@ -5,10 +5,12 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "platform/clock.h"
 #include "platform/power.h"
 #include "platform/timers.h"
 #include "scheduler/alarm_wait.h"
 #include "scheduler/catch_up.h"
+#include "scheduler/fired_mark.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/status.h"
 #include "store/alarm_table.h"
@@ -24,10 +26,11 @@ bool IsEnabled(uint32_t record) {
     return AlarmTable.ReadNumber(record, Field::Enabled) == 1;
 }
 
-// A LastAlarmTime later than now (the clock was set back, a damaged file)
-// would hide every alarm set between now and it; the search goes on from
-// now instead. Before the catch-up it goes on from the catch-up's moment, so
-// that alarms due since the start are not taken for missed ones.
+// A LastAlarmTime later than now (the clock was set back, the hour that
+// comes twice, a damaged file) would hide every alarm set between now and it;
+// the search goes on from now instead. What fired in between is marked and
+// is not found again. Before the catch-up it goes on from the catch-up's
+// moment, so that alarms due since the start are not taken for missed ones.
 void PullBackLastAlarmTime(AlarmTime now) {
     AlarmTime limit = now;
     if (StartupCatchUp && CatchUpMoment < limit) limit = CatchUpMoment;
@@ -37,22 +40,26 @@ void PullBackLastAlarmTime(AlarmTime now) {
     WriteSettings();
 }
 
-// The catch-up: each non-casual alarm missed before the catch-up's moment
-// fires once, one per recompute; casual ones are walked over. True with
-// NextAlarm and `found` set when a missed alarm is to fire now; false when
-// none is left, the catch-up has ended and the caller searches as usual.
+// The catch-up: each non-casual alarm it owes fires once, one per
+// recompute, and so does a one-off that passed before the sleep it catches up
+// (as in a running program); casual ones are let go (marked, so that they
+// never fire late). What is not its own moves on first. True with NextAlarm
+// and `found` set when an alarm is to fire now; false when none is left, the
+// catch-up has ended and the caller searches as usual.
 bool CatchUpMissedAlarm(AlarmTime now, AlarmTime& found) {
+    AdvanceAlarmsNotMissed();
     uint32_t previous = LastFiredRecord;
     AlarmTime searchTime = Settings.LastAlarmTime;
     uint32_t record = 0;
     for (;;) {
         record = FindNextAlarm(previous, searchTime, found);
-        if (record == 0 || !HasFlag(record, FlagBit::Casual)) break;
+        if (record == 0 || !MissedBeforeCatchUp(found) || !HasFlag(record, FlagBit::Casual)) break;
+        MarkFired(record);
         previous = record;
         searchTime = found;
     }
-    if (record != 0 && MissedBeforeCatchUp(found) && !(found > now)) {
-        NextAlarm = record;  // missed: timer 1 fires it at once; the walk goes on from it
+    if (record != 0 && !(found > CatchUpMoment) && !(found > now)) {
+        NextAlarm = record;  // timer 1 fires it at once; the walk goes on from it
         return true;
     }
     NextAlarm = 0;
@@ -60,8 +67,7 @@ bool CatchUpMissedAlarm(AlarmTime now, AlarmTime& found) {
     StartupCatchUp = false;
     // Every enabled alarm between LastAlarmTime and the catch-up's moment has
     // fired or was walked over as casual; the search goes on from that
-    // moment, so that the casual ones never fire late, while those due since
-    // fire as a running program fires them.
+    // moment, while those due since fire as a running program fires them.
     const AlarmTime moment = CatchUpMoment < now ? CatchUpMoment : now;
     if (Settings.LastAlarmTime < moment) {
         Settings.LastAlarmTime = moment;
@@ -124,7 +130,7 @@ void ShowNextAlarmInTip(AlarmTime found) {
 uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& foundTime) {
     if (previous != 0) {
         for (uint32_t r : LiveRecords(AlarmTable, previous)) {
-            if (IsEnabled(r) && ReadAlarmTime(AlarmTable, r) == searchTime) {
+            if (IsEnabled(r) && ReadAlarmTime(AlarmTable, r) == searchTime && !FiredAtItsTime(r)) {
                 foundTime = searchTime;
                 return r;
             }
@@ -135,7 +141,7 @@ uint32_t FindNextAlarm(uint32_t previous, AlarmTime searchTime, AlarmTime& found
     for (uint32_t r : LiveRecords(AlarmTable)) {
         if (IsEnabled(r)) {
             const AlarmTime time = ReadAlarmTime(AlarmTable, r);
-            if (time > searchTime && time < minimum) {
+            if (time > searchTime && time < minimum && !FiredAtItsTime(r)) {
                 minimum = time;
                 found = r;
             }
@@ -215,6 +221,7 @@ bool AlarmIsDue() {
     const AlarmTime time = ReadAlarmTime(AlarmTable, NextAlarm);
     if (Now() >= time) {
         LastFiredRecord = NextAlarm;
+        LastFiringBegan = platform::UniversalNow();
         return true;
     }
     // Early: the timer cannot have held the whole wait. Wait for the rest.

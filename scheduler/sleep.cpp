@@ -24,6 +24,6 @@ void ResumeAfterSleep(bool automatic) {
     const uint64_t wake = platform::WakeTimerInstant();
     if (automatic && wake != 0 && platform::UniversalNow() + kWokenForAlarmSlack >= wake)
         WokenForAlarm = true;
-    BeginSleepCatchUp(Now());
+    BeginSleepCatchUp(SuspendedAt, Now());
     if (!ListOpen && !Firing) RecomputeSchedule();
 }

@@ -1,9 +1,9 @@
 // The machine's sleep as the scheduler sees it. Window timers do not know
 // that the machine slept: an alarm that fell due meanwhile would fire
 // whenever its timer happens to expire. So the resume recomputes at once,
-// and what fell due during the sleep is caught up as after a start: each
-// missed alarm fires once, in time order, casual ones do not, repeating ones
-// then move on.
+// and what fell due from the suspend on is caught up (scheduler/catch_up.h):
+// each missed alarm fires once, in time order, casual ones do not,
+// repeating ones then move on.
 #pragma once
 #include <cstdint>
 

@@ -39,7 +39,7 @@ uint32_t AlarmFieldType(uint32_t field) {
 
 int OpenAlarmTable(RecordFile& table, const char* path, const char** problem, const AlarmSchema& schema) {
     table.CloseRecordFile();
-    table.IndexFields(Field::Enabled, Field::TimeHigh, Field::TimeLow);
+    table.IndexFields(Field::Enabled, Field::TimeHigh, Field::TimeLow, Field::FiredMark);
     if (problem) *problem = nullptr;
     const std::string temp = SidePath(path, "tmp");
     if (platform::FileExists(temp.c_str())) platform::DeleteFileAt(temp.c_str());

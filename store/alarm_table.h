@@ -19,8 +19,14 @@
 // | 21 | Reserved21  | Num32   | 734 |
 // | 22 | RepeatUnit  | Num32   | 738 |
 // | 23 | CutOffWarn  | Num32   | 742 |
-// | 24 | Reserved24  | Num32   | 746 |
+// | 24 | FiredMark   | Num32   | 746 | (Reserved24 until it carried this)
 // | 25 | Reserved25  | Num32   | 750 |
+//
+// FiredMark: FiredMarkOf (scheduler/fired_mark.h) of the time at which the
+// alarm last fired or was let go unfired (a casual alarm the catch-up walked
+// over), 0 for never; an alarm whose mark matches its own time is done with
+// that time whatever the clock does, and a changed time no longer matches.
+// Existing files hold 0 there, which no time's mark is.
 //
 // Record area at 1454, RecordSize 754; a new database is 8994 bytes long and
 // holds one live alarm in slot 1 with every field zero.
@@ -80,7 +86,7 @@ enum : uint32_t {
     Reserved21 = 21,  // the alarm's own number for calendars, its UID in an export (core/alarm_uid.h); 0 none yet
     RepeatUnit = 22,
     CutOffWarn = 23,
-    Reserved24 = 24,
+    FiredMark = 24,
     Reserved25 = 25,
 };
 }  // namespace Field

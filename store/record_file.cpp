@@ -13,10 +13,11 @@ uint32_t RecordFile::FieldTypeSize(uint32_t typeCode) {
     return typeCode < 16 ? kWidth[typeCode] : 0;
 }
 
-void RecordFile::IndexFields(uint32_t first, uint32_t second, uint32_t third) {
+void RecordFile::IndexFields(uint32_t first, uint32_t second, uint32_t third, uint32_t fourth) {
     indexed_[0] = first;
     indexed_[1] = second;
     indexed_[2] = third;
+    indexed_[3] = fourth;
 }
 
 uint64_t RecordFile::SlotPos(uint32_t record) const {

@@ -32,8 +32,8 @@
 // returns 0 when the file is not open or when it refuses its arguments.
 //
 // What the engine keeps in memory: the header values, the field table, and
-// an index of every slot's status and of up to three numeric fields chosen
-// by IndexFields (the alarm table's Enabled and time), which the scans and
+// an index of every slot's status and of up to four numeric fields chosen
+// by IndexFields (the alarm table's Enabled, time and fired mark), which the scans and
 // ReadNumber answer from. Other fields are read from the file when asked.
 //
 // How changes reach the file:
@@ -122,7 +122,7 @@ struct RecordFileInspection {
 RecordFileInspection InspectRecordFile(const char* path);
 
 constexpr uint32_t kCurrentTextSize = 1024;
-constexpr uint32_t kIndexedFields = 3;
+constexpr uint32_t kIndexedFields = 4;
 
 class RecordFile {
 public:
@@ -135,7 +135,7 @@ public:
 
     // The numeric fields kept in memory for every slot, from the next open
     // on (0 for none).
-    void IndexFields(uint32_t first, uint32_t second = 0, uint32_t third = 0);
+    void IndexFields(uint32_t first, uint32_t second = 0, uint32_t third = 0, uint32_t fourth = 0);
 
     int CreateRecordFile(const char* path, uint32_t fieldCount);
     int DefineField(uint32_t field, uint32_t typeCode);

@@ -23,7 +23,7 @@ bool RecordFile::ReadBytes(uint64_t pos, uint8_t* into, uint32_t count) {
 }
 
 RecordFile::SlotEntry RecordFile::EntryOf(const uint8_t* slot) const {
-    SlotEntry entry = {static_cast<uint16_t>(LoadWord(slot)), 0, {0, 0, 0}};
+    SlotEntry entry = {static_cast<uint16_t>(LoadWord(slot)), 0, {}};
     for (uint32_t k = 0; k < kIndexedFields; ++k) {
         const uint32_t f = indexed_[k];
         if (f == 0 || f >= kIndexSpan || indexOf_[f] != k + 1) continue;

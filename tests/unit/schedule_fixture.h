@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/timers.h"
+#include "scheduler/fired_mark.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
@@ -155,8 +156,8 @@ protected:
     }
     AlarmTime TimeOf(uint32_t record) { return ReadAlarmTime(AlarmTable, record); }
 
-    // The main window's timer-1 handler, without the notice: fire, remember
-    // LastAlarmTime, delete a Delete After alarm, recompute.
+    // The main window's timer-1 handler, without the notice: fire, record
+    // the firing as the notice does (mark or delete, LastAlarmTime), recompute.
     bool OnAlarmTimer() {
         platform::StopMainTimer(TimerAlarm);
         if (!AlarmIsDue()) return false;
@@ -165,9 +166,7 @@ protected:
         LoadWorkingAlarm();
         fired_.push_back({NextAlarm, WorkingAlarm.Time, Now(), platform::UniversalNow()});
         platform::AdvanceFakeClock(noticeTicks_);  // the notice stays open a while
-        Settings.LastAlarmTime = WorkingAlarm.Time;
-        WriteSettings();
-        if (WorkingAlarm.RepeatMode == 1) AlarmTable.DeleteRecord(NextAlarm);
+        RecordAlarmFired(NextAlarm, WorkingAlarm.Time);
         ::Firing = false;
         RecomputeSchedule();
         return true;

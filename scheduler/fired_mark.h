@@ -1,0 +1,28 @@
+// What has fired is kept on each alarm, not read off the clock.
+//
+// "Fired" cannot be told from the wall clock alone: the clock set back, or
+// the hour that comes twice when summer time ends, shows again times that
+// have fired. So each alarm carries the mark of the time at which it last
+// fired (field FiredMark, store/alarm_table.h), written before its notice
+// goes. An alarm whose mark matches its own time has fired at that time and
+// never fires at it again, whatever the clock does; its time changed (the
+// editor, a repeat moving on) no longer matches. LastAlarmTime stays the
+// bound below which alarms of older runs (with no mark) count as gone.
+#pragma once
+#include <cstdint>
+#include "core/alarm_time.h"
+
+// The mark of a time; never 0, so that a record never marked never matches.
+uint32_t FiredMarkOf(AlarmTime time);
+// The alarm in `record` has fired (or was let go) at the time it holds now.
+bool FiredAtItsTime(uint32_t record);
+// Marks the alarm in `record` done with the time it holds now. False when
+// the file refused the write.
+bool MarkFired(uint32_t record);
+
+// The firing of the alarm that `record` holds (0: it is gone), at
+// `firedTime`, recorded: a "Delete After" alarm deleted, any other marked;
+// then LastAlarmTime set to firedTime and saved. Each change reaches the file
+// before the call returns, so that a program stopped right after it never
+// fires the alarm again.
+void RecordAlarmFired(uint32_t record, AlarmTime firedTime);
