@@ -192,7 +192,9 @@ protected:
             const uint64_t when = next->second;
             spins = when == platform::UniversalNow() ? spins + 1 : 0;
             if (spins > 50) return false;
-            if (when > platform::UniversalNow()) platform::SetFakeUniversalNow(when);
+            // Timer 1 may be late as a system timer is (its resolution).
+            const uint64_t late = id == TimerAlarm ? timerLateTicks_ : 0;
+            if (when + late > platform::UniversalNow()) platform::SetFakeUniversalNow(when + late);
             expiry.erase(next);
             if (id == TimerAlarm) OnAlarmTimer();
             if (id == TimerRecheck) OnRecheckTimer();
@@ -225,6 +227,7 @@ protected:
     std::string settingsFile_;
     bool usedFirst_ = false;
     uint64_t noticeTicks_ = 0;
+    uint64_t timerLateTicks_ = 0;
     std::vector<Fired> fired_;
 };
 
