@@ -19,7 +19,7 @@ AlarmTime CatchUpSleptFrom;
 bool CatchUpAfterSleep;
 uint32_t NextAlarm;
 uint32_t LastFiredRecord;
-uint64_t LastFiringBegan;
+uint64_t TurnsUntil;
 uint32_t FiredRecord;
 uint32_t TipRecord;
 char StatusText[kStatusTextSize];
@@ -53,7 +53,7 @@ void ResetProgramState() {
     CatchUpAfterSleep = false;
     NextAlarm = 0;
     LastFiredRecord = 0;
-    LastFiringBegan = 0;
+    TurnsUntil = 0;
     FiredRecord = 0;
     TipRecord = 0;
     StatusText[0] = 0;

@@ -74,9 +74,11 @@ extern uint32_t NextAlarm;
 // alarms of the same time after it. Set when timer 1 fires an alarm
 // (AlarmIsDue); NextAlarm may meanwhile name an armed alarm that has not fired.
 extern uint32_t LastFiredRecord;
-// The universal instant at which that firing began: alarms that the clock
-// had reached by then fell due with it and take their turns after it.
-extern uint64_t LastFiringBegan;
+// A universal instant (0 none): the alarms the clock had reached by then and
+// that have not fired fell due while the program stood ready to fire them
+// (with the alarm that began firing then, or before a late timer's expiry),
+// so they take their turns instead of being dropped as due while busy.
+extern uint64_t TurnsUntil;
 extern uint32_t TipRecord;
 // The alarm being fired while its notice is open (0 none); firing/fired_alarm
 // checks that it still holds that alarm before acting on it.

@@ -118,16 +118,16 @@ bool CountsOnFrom(uint32_t r, AlarmTime time, AlarmTime now, bool keepMissed, Al
         if (keepMissed && DueBeforeTheSleep(time)) at = CatchUpSleptFrom;
         return true;
     }
-    // Alarms that fell due by the time the last firing began (with it, or
-    // while its timer ran late, the hour the clocks skip and the first time
-    // shown after it alike) fire one after the other in the search's order,
-    // each in the recompute after the one before: those the search will
-    // still find keep their time. Those due since were due while the
-    // program was busy and are dropped.
-    if (LastFiredRecord == 0 || AlarmTable.ReadNumber(r, Field::Enabled) != 1) return true;
+    // Alarms that fell due while the program stood ready (with the one that
+    // began firing, or while its timer ran late: the hour the clocks skip
+    // and the first time shown after it alike) fire one after the other in
+    // the search's order, each in the recompute after the one before: those
+    // the search will still find keep their time. Those due since were due
+    // while the program was busy and are dropped.
+    if (TurnsUntil == 0 || AlarmTable.ReadNumber(r, Field::Enabled) != 1) return true;
     const AlarmTime last = Settings.LastAlarmTime;
-    const bool stillFound = time > last || (time == last && r > LastFiredRecord);
-    return !(stillFound && ClockHadShown(time, LastFiringBegan));
+    const bool stillFound = time > last || (time == last && LastFiredRecord != 0 && r > LastFiredRecord);
+    return !(stillFound && ClockHadShown(time, TurnsUntil));
 }
 
 void Advance(bool keepMissed) {

@@ -37,6 +37,7 @@ void PullBackLastAlarmTime(AlarmTime now) {
     if (!(Settings.LastAlarmTime > limit)) return;
     Settings.LastAlarmTime = limit;
     LastFiredRecord = 0;  // it fired at the old time, not at this one
+    TurnsUntil = 0;
     WriteSettings();
 }
 
@@ -75,6 +76,12 @@ bool CatchUpMissedAlarm(AlarmTime now, AlarmTime& found) {
     }
     LastFiredRecord = 0;
     return false;
+}
+
+// The alarm timer 1 waits for is due and has not fired.
+bool ArmedAlarmOverdue() {
+    if (NextAlarm == 0 || AlarmTable.RecordStatusOf(NextAlarm) != Live || FiredAtItsTime(NextAlarm)) return false;
+    return ClockHadShown(ReadAlarmTime(AlarmTable, NextAlarm), platform::UniversalNow());
 }
 
 // The pause end is kept apart from the WorkingAlarm time, which the editor or
@@ -178,6 +185,9 @@ void RecomputeSchedule() {
     if (Settings.AlarmsOn == 0) platform::CancelWakeTimer();
     if (Settings.AlarmsOn == 0 || Firing) return;
     if (AlarmTimerArmed) {
+        // Its timer is late (a recompute came first): the program stood
+        // ready for what has fallen due by now.
+        if (ArmedAlarmOverdue()) TurnsUntil = platform::UniversalNow();
         platform::StopMainTimer(TimerAlarm);
         AlarmTimerArmed = false;
     }
@@ -221,7 +231,7 @@ bool AlarmIsDue() {
     const AlarmTime time = ReadAlarmTime(AlarmTable, NextAlarm);
     if (Now() >= time) {
         LastFiredRecord = NextAlarm;
-        LastFiringBegan = platform::UniversalNow();
+        TurnsUntil = platform::UniversalNow();
         return true;
     }
     // Early: the timer cannot have held the whole wait. Wait for the rest.

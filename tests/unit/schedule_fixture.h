@@ -78,6 +78,40 @@ inline Alarm OnDays(AlarmTime t, const char* days, const char* text = "") {
     return a;
 }
 
+// Points of an alarm's series in (from, to], by its own rule, worked out
+// here independently of the scheduler.
+inline std::vector<AlarmTime> SeriesOf(const Alarm& a, AlarmTime from, AlarmTime to) {
+    std::vector<AlarmTime> points;
+    if (a.mode == RepeatEvery && a.unit <= UnitWeeks) {
+        const uint64_t step = a.count * RepeatUnitTicks(a.unit);
+        for (AlarmTime t = a.time; t <= to; t += step)
+            if (t > from) points.push_back(t);
+    } else if (a.mode == RepeatEvery) {
+        CalendarTime c;
+        platform::PortableTicksToCalendar(a.time, c);
+        for (uint32_t k = 0; k < 400; ++k) {
+            CalendarTime s = c;
+            const uint32_t months = (c.Month - 1) + k * a.count * (a.unit == UnitMonths ? 1 : 12);
+            s.Year = uint16_t(c.Year + months / 12);
+            s.Month = uint16_t(months % 12 + 1);
+            AlarmTime t = 0;
+            if (!platform::PortableCalendarToTicks(s, t)) continue;
+            if (t > to) break;
+            if (t > from) points.push_back(t);
+        }
+    } else if (a.mode == RepeatSelectedDays) {
+        if (a.time > from && a.time <= to) points.push_back(a.time);
+        static const char letters[] = "SMTWtFs";
+        for (AlarmTime t = a.time + kDay; t <= to; t += kDay) {
+            CalendarTime c;
+            platform::PortableTicksToCalendar(t, c);
+            if (t > from && std::string(a.days).find(letters[c.DayOfWeek]) != std::string::npos)
+                points.push_back(t);
+        }
+    }
+    return points;
+}
+
 struct Fired {
     uint32_t record;
     AlarmTime scheduled;  // the alarm's time as loaded

@@ -79,40 +79,6 @@ protected:
     }
     void StopProgram() { Timers() = FakeTimers(); }
 
-    // Points of an alarm's series in (from, to], by its own rule, worked out
-    // here independently of the scheduler.
-    std::vector<AlarmTime> Series(const Alarm& a, AlarmTime from, AlarmTime to) {
-        std::vector<AlarmTime> points;
-        if (a.mode == RepeatEvery && a.unit <= Weeks) {
-            const uint64_t step = a.count * RepeatUnitTicks(a.unit);
-            for (AlarmTime t = a.time; t <= to; t += step)
-                if (t > from) points.push_back(t);
-        } else if (a.mode == RepeatEvery) {
-            CalendarTime c;
-            platform::PortableTicksToCalendar(a.time, c);
-            for (uint32_t k = 0; k < 400; ++k) {
-                CalendarTime s = c;
-                const uint32_t months = (c.Month - 1) + k * a.count * (a.unit == Months ? 1 : 12);
-                s.Year = uint16_t(c.Year + months / 12);
-                s.Month = uint16_t(months % 12 + 1);
-                AlarmTime t = 0;
-                if (!platform::PortableCalendarToTicks(s, t)) continue;
-                if (t > to) break;
-                if (t > from) points.push_back(t);
-            }
-        } else if (a.mode == SelectedDays) {
-            if (a.time > from && a.time <= to) points.push_back(a.time);
-            static const char letters[] = "SMTWtFs";
-            for (AlarmTime t = a.time + kDay; t <= to; t += kDay) {
-                CalendarTime c;
-                platform::PortableTicksToCalendar(t, c);
-                if (t > from && std::string(a.days).find(letters[c.DayOfWeek]) != std::string::npos)
-                    points.push_back(t);
-            }
-        }
-        return points;
-    }
-
     AlarmTime spring_ = 0, fall_ = 0;
     std::map<uint32_t, Alarm> alarms_;
 };
@@ -238,7 +204,7 @@ TEST_F(YearSimulation, EveryAlarmFiresAtItsTimesNeverEarlyNeverTwiceInOrder) {
         } else {
             Alarm rule = a;
             if (rule.count == 0) rule.count = 1;
-            want = Series(rule, 0, stopLocal);
+            want = SeriesOf(rule, 0, stopLocal);
             const AlarmTime stored = storedAtRestart[r];
             const bool missedOne = stored > stopLocal && stored <= restartLocal;
             if (missedOne && !isCasual) want.push_back(stored);
@@ -246,7 +212,7 @@ TEST_F(YearSimulation, EveryAlarmFiresAtItsTimesNeverEarlyNeverTwiceInOrder) {
             AlarmTime resume = restartLocal;
             if (a.mode == SelectedDays && movedAtRestart) resume = At(2024, 7, 12, 23, 59, 59, 999);
             if (a.mode == SelectedDays && !*a.days && stored <= restartLocal) resume = end;  // no day: done
-            const std::vector<AlarmTime> after = Series(rule, resume, At(2024, 12, 31, 23, 59, 59, 999));
+            const std::vector<AlarmTime> after = SeriesOf(rule, resume, At(2024, 12, 31, 23, 59, 59, 999));
             want.insert(want.end(), after.begin(), after.end());
         }
         std::vector<std::string> gotText, wantText;
