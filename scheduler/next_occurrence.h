@@ -24,16 +24,18 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
                     AlarmTime& next);
 
 // Visits every live record (Enabled not looked at) and writes back the moved
-// times. Leaves CurrentRecord and WorkingAlarm alone. Outside the catch-up,
-// alarms whose time equals LastAlarmTime take turns: those up to
-// LastFiredRecord have fired and move on (even while now still equals their
-// time), switched-on ones after it have yet to fire and keep their time, so
-// two repeating alarms set for the same moment both fire. The same holds for
-// alarms in the hour the clocks skip: they all fall due at the jump, and each
-// fires in its turn.
+// times. Leaves CurrentRecord and WorkingAlarm alone. An alarm that has fired
+// at its time (scheduler/fired_mark.h) moves on, even while the clock still
+// shows that very tick. Outside the catch-up, switched-on alarms that fell
+// due while the program stood ready (TurnsUntil, core/state.h) and that the
+// search will still find keep their time: alarms of the same moment, those
+// in the hour the clocks skip and the first time shown after it all fire,
+// each in its turn. Other passed ones were due while the program was busy
+// and move on.
 void AdvancePastAlarms();
 // The same, but while a catch-up is still to run, the alarms it will fire
-// (MissedBeforeCatchUp) keep their time; those made or due since its moment
-// move on as in a running program. What the list window shows before the
-// catch-up has run.
+// (MissedBeforeCatchUp) keep their time, and those due before the sleep it
+// catches up count on from the suspend; those made or due since its moment
+// move on as in a running program. The catch-up runs it first; the list
+// window shows what it leaves.
 void AdvanceAlarmsNotMissed();

@@ -38,6 +38,7 @@ constexpr const char* kNoAlarmsText = "No alarms set!";
 // first the next live enabled record after `previous` in slot order whose time
 // equals the search time exactly; otherwise the enabled record with the
 // earliest time later than the search time (the lowest slot among equals).
+// An alarm that has fired at its time is never found.
 // Returns the record (0 for none) and sets foundTime to its time (to
 // kSearchLimit when none). Uses its own record numbers: CurrentRecord and
 // WorkingAlarm stay as they were. The list window walks the coming alarms by
@@ -63,15 +64,15 @@ void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& ala
 // alarms are off or an alarm is firing; arms nothing while alarms are paused
 // (the pause text goes into the tip, also while the editor is open) or while
 // the alarm editor is open (every opener of the editor recomputes when it has
-// closed). A LastAlarmTime later than now (the clock was set back) is pulled
-// back to now (saved) before the search. The first call after start-up,
-// while StartupCatchUp is set, is the catch-up of the alarms missed before
-// CatchUpMoment (scheduler/catch_up.h): each missed non-casual alarm fires
-// once, in time order, one per recompute; when none is left, LastAlarmTime
-// moves to that moment (saved), so that the casual alarms it skipped never
-// fire late, and the alarms due since then are found as in a running
-// program. With nothing to come, TipRecord becomes 0 and the tip says
-// kNoAlarmsText.
+// closed). A LastAlarmTime later than now (the clock set back, the hour that
+// comes twice) is pulled back to now (saved) before the search, so that an
+// alarm set in between fires; those that fired there are marked and are not
+// found again (scheduler/fired_mark.h). While StartupCatchUp is set the
+// recompute is the catch-up (scheduler/catch_up.h): each alarm it owes fires
+// once, in time order, one per recompute, casual ones are let go; when none
+// is left, LastAlarmTime moves to its moment (saved), and the alarms due
+// since then are found as in a running program. With nothing to come,
+// TipRecord becomes 0 and the tip says kNoAlarmsText.
 void RecomputeSchedule();
 
 // The firing step's guard, called when timer 1 expires, before anything is

@@ -309,7 +309,9 @@ TEST_P(KillAfterOk, TheDismissedAlarmFiresAgainOnlyIfItsRecordChangeWasLost) {
         ASSERT_NE(0, OpenAlarmTable(AlarmTable, database_.c_str()));
         const bool recordChanged = GetParam() == RepeatDeleteAfter ? AlarmTable.RecordStatusOf(record) != Live
                                                                    : FiredAtItsTime(record);
-        if (Settings.LastAlarmTime == due) EXPECT_TRUE(recordChanged) << "LastAlarmTime reached the disk first";
+        if (Settings.LastAlarmTime == due) {
+            EXPECT_TRUE(recordChanged) << "LastAlarmTime reached the disk first";
+        }
         platform::SetFakeNow(due + 30 * kMinute);
         BeginCatchUp(Now());
         RecomputeSchedule();
