@@ -8,7 +8,9 @@
 
 #include "core/alarm_time.h"
 #include "firing/notice.h"
+#include "firing/fired_alarm.h"
 #include "resources/resource.h"
+#include "scheduler/fired_mark.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/support/power_recorder.h"
 #include "tests/support/reserved_fields.h"
@@ -406,6 +408,39 @@ TEST_F(NoticeTest, UnScheduleSwitchesTheFiredAlarmOffButNotItsSnooze) {
     });
     EXPECT_EQ(0u, AlarmTable.ReadNumber(other, Field::Enabled));
     EXPECT_TRUE(Calls().empty());
+}
+
+// The notice records the firing itself, before it goes: a "Delete After"
+// alarm is deleted, any other marked as fired, LastAlarmTime saved, however
+// the notice is closed.
+TEST_F(NoticeTest, TheFiringIsRecordedBeforeTheNoticeGoes) {
+    struct Way {
+        const char* what;
+        uint32_t action, cutOffWarn;
+        int button;  // 0: the warning runs out
+    };
+    const Way ways[] = {
+        {"OK", 6, 0, IDOK},
+        {"Snooze", 0, 0, IDC_AN_SNOOZE},
+        {"Abort", 3, 300, IDC_AN_SNOOZE},
+        {"the warning's end", 8, 0, 0},
+    };
+    for (const Way& way : ways) {
+        for (uint32_t mode : {uint32_t(RepeatDeleteAfter), uint32_t(RepeatJustOnce)}) {
+            SCOPED_TRACE(std::string(way.what) + (mode == RepeatDeleteAfter ? ", Delete After" : ", Just Once"));
+            const AlarmTime time = FixedNow() - Minutes(1);
+            uint32_t record = AddAlarm({time, "Recorded", way.action, way.cutOffWarn, mode});
+            RunNotice(record, [&](gui::ModalDriver&, HWND notice) {
+                if (way.button) gui::Click(notice, way.button);
+            });
+            ReleaseFiredAlarm();
+            if (mode == RepeatDeleteAfter)
+                EXPECT_NE(uint32_t(Live), AlarmTable.RecordStatusOf(record));
+            else
+                EXPECT_TRUE(FiredAtItsTime(record));
+            EXPECT_EQ(time, Settings.LastAlarmTime);
+        }
+    }
 }
 
 TEST_F(NoticeTest, NoticeKeepsItsAlarmWhenTheWorkingCopyChanges) {
