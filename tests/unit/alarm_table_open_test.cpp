@@ -372,4 +372,43 @@ TEST_F(OneWrite, ABatchIsOneJournaledChange) {
     EXPECT_EQ(ReadAlarmTime(t, 3), 0x01DE000000000001ull);
 }
 
+// A batch holds a change per record, found by its slot; a record dropped,
+// committed on its own or changed again in the middle of the batch leaves
+// every other record's change as it was.
+TEST(BatchHolds, ChangesDroppedAndCommittedInTheMiddleLeaveTheRestWhole) {
+    const std::string path = TempPath("batch");
+    std::remove(path.c_str());
+    RecordFile t;
+    ASSERT_EQ(OpenAlarmTable(t, path.c_str()), 1);
+    const uint32_t count = 40;
+    for (uint32_t i = 1; i < count; ++i) ASSERT_EQ(t.AddRecord(), i + 1);
+    for (uint32_t r = 1; r <= count; ++r) t.WriteNumber(r, Field::Enabled, 1);
+    auto moved = [](uint32_t r) { return 0x01DE000000000000ull + r; };
+    t.BeginBatch();
+    for (uint32_t r = 1; r <= count; ++r) WriteAlarmTime(t, r, moved(r));
+    t.DeleteRecord(5);                       // its held change goes, the last one takes its place
+    WriteAlarmTime(t, count, moved(count) + 1);  // the one that moved, changed again
+    t.BeginRecord(7);
+    t.WriteText(7, Field::Text, "saved on its own");
+    t.CommitRecord(7);
+    WriteAlarmTime(t, 6, moved(6) + 1);
+    EXPECT_EQ(ReadAlarmTime(t, count), moved(count) + 1);
+    EXPECT_EQ(t.EndBatch(), 1);
+    t.CloseRecordFile();
+    ASSERT_EQ(OpenAlarmTable(t, path.c_str()), 1);
+    for (uint32_t r = 1; r <= count; ++r) {
+        if (r == 5) {
+            EXPECT_NE(uint32_t(Live), t.RecordStatusOf(r));
+            continue;
+        }
+        const uint64_t want = moved(r) + (r == 6 || r == count ? 1 : 0);
+        EXPECT_EQ(ReadAlarmTime(t, r), want) << r;
+        EXPECT_EQ(t.ReadNumber(r, Field::Enabled), 1u) << r;
+    }
+    EXPECT_STREQ(t.ReadText(7, Field::Text), "saved on its own");
+    t.CloseRecordFile();
+    std::remove(path.c_str());
+    std::remove(SidePath(path.c_str(), "jnl").c_str());
+}
+
 }  // namespace
