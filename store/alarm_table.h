@@ -38,12 +38,12 @@
 // file) is replaced by a new database; one that does is left as it is.
 //
 // How the table grows:
-// - New alarm data goes into the Reserved fields first: 3, 4, 21, 24 and 25,
-//   all Num32 and 0 in every record written so far, so 0 must mean "not set".
-//   A version that does not know the new use keeps the value: nothing but
-//   the use's own code writes a Reserved field by number (21: the alarm's
-//   number for calendars, core/alarm_uid.h), and a record is copied whole
-//   (snooze copies, compaction).
+// - New alarm data goes into the Reserved fields first: 3, 4, 21 and 25 (24
+//   now carries FiredMark), all Num32 and 0 in every record written before
+//   their use, so 0 must mean "not set". A version that does not know the
+//   new use keeps the value: nothing but the use's own code writes a Reserved
+//   field by number (21: the alarm's number for calendars, core/alarm_uid.h),
+//   and a record is copied whole (snooze copies, compaction).
 // - A field beyond those is added at the end (26 on) and kAlarmFieldCount
 //   grows. A file with fewer fields than the program knows is opened as it
 //   is, never refused for that alone: a missing field reads as 0, and a write

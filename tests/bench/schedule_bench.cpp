@@ -157,12 +157,7 @@ void BM_MovePassedAlarmsOn(benchmark::State& state) {
     // (a day on, so that the same bytes change).
     const auto start = std::chrono::steady_clock::now();
     AlarmTable.BeginBatch();
-    for (uint32_t r = AlarmTable.FirstLive(); r != 0;) {
-        WriteAlarmTime(AlarmTable, r, ReadAlarmTime(AlarmTable, r) + kTicksPerDay);
-        const uint32_t next = AlarmTable.NextLive(r);
-        if (next <= r) break;
-        r = next;
-    }
+    for (uint32_t r : LiveRecords(AlarmTable)) WriteAlarmTime(AlarmTable, r, ReadAlarmTime(AlarmTable, r) + kTicksPerDay);
     AlarmTable.EndBatch();
     const std::chrono::duration<double> batch = std::chrono::steady_clock::now() - start;
     if (batch.count() > 0 && state.iterations() > 0)
