@@ -12,7 +12,8 @@
 #include <cstdint>
 #include "core/alarm_time.h"
 
-// The mark of a time; never 0, so that a record never marked never matches.
+// The mark of a time; its low 16 bits are never 0, so that a record never
+// marked never matches.
 uint32_t FiredMarkOf(AlarmTime time);
 // The alarm in `record` has fired (or was let go) at the time it holds now.
 bool FiredAtItsTime(uint32_t record);

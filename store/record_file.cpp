@@ -13,11 +13,11 @@ uint32_t RecordFile::FieldTypeSize(uint32_t typeCode) {
     return typeCode < 16 ? kWidth[typeCode] : 0;
 }
 
-void RecordFile::IndexFields(uint32_t first, uint32_t second, uint32_t third, uint32_t fourth) {
+void RecordFile::IndexFields(uint32_t first, uint32_t second, uint32_t third, uint32_t lowHalf) {
     indexed_[0] = first;
     indexed_[1] = second;
     indexed_[2] = third;
-    indexed_[3] = fourth;
+    lowHalf_ = lowHalf;
 }
 
 uint64_t RecordFile::SlotPos(uint32_t record) const {
@@ -214,6 +214,8 @@ void RecordFile::CacheFields(const uint8_t* table) {
             continue;
         if (indexOf_[f] == 0) indexOf_[f] = static_cast<uint8_t>(k + 1);
     }
+    lowHalfKept_ = lowHalf_ != 0 && lowHalf_ <= fieldCount_ && fields_[lowHalf_].rel != 0 &&
+                   fields_[lowHalf_].type < kFirstText;
 }
 
 void RecordFile::ReadFieldFrom(const uint8_t* slot, const FieldInfo& info) {

@@ -32,9 +32,11 @@
 // returns 0 when the file is not open or when it refuses its arguments.
 //
 // What the engine keeps in memory: the header values, the field table, and
-// an index of every slot's status and of up to four numeric fields chosen
-// by IndexFields (the alarm table's Enabled, time and fired mark), which the scans and
-// ReadNumber answer from. Other fields are read from the file when asked.
+// an index of every slot's status and of up to three numeric fields chosen
+// by IndexFields (the alarm table's Enabled and time), which the scans and
+// ReadNumber answer from, and the low 16 bits of one more (the fired mark),
+// enough for a scan to pass over the records that cannot match without
+// reading them. Other fields are read from the file when asked.
 //
 // How changes reach the file:
 // - A new file is written whole under a temporary name beside it, flushed
@@ -122,7 +124,7 @@ struct RecordFileInspection {
 RecordFileInspection InspectRecordFile(const char* path);
 
 constexpr uint32_t kCurrentTextSize = 1024;
-constexpr uint32_t kIndexedFields = 4;
+constexpr uint32_t kIndexedFields = 3;
 
 class RecordFile {
 public:
@@ -134,8 +136,13 @@ public:
     static uint32_t FieldTypeSize(uint32_t typeCode);
 
     // The numeric fields kept in memory for every slot, from the next open
-    // on (0 for none).
-    void IndexFields(uint32_t first, uint32_t second = 0, uint32_t third = 0, uint32_t fourth = 0);
+    // on (0 for none), and the one whose low 16 bits are kept.
+    void IndexFields(uint32_t first, uint32_t second = 0, uint32_t third = 0, uint32_t lowHalf = 0);
+    // The low 16 bits of the lowHalf field of a record as the engine shows
+    // it (0 when none is kept).
+    uint32_t IndexedLowHalf(uint32_t record) const {
+        return record - 1u < capacity_ ? index_[record - 1].lowHalf : 0;
+    }
 
     int CreateRecordFile(const char* path, uint32_t fieldCount);
     int DefineField(uint32_t field, uint32_t typeCode);
@@ -227,7 +234,7 @@ private:
     // What the index knows of one slot, as the engine shows it.
     struct SlotEntry {
         uint16_t status;
-        uint16_t spare;
+        uint16_t lowHalf;
         uint32_t value[kIndexedFields];
     };
     // A record whose bytes differ from the file's: claimed by AddRecord and
@@ -301,6 +308,8 @@ private:
     std::vector<FieldInfo> fields_;  // by field number, entry 0 unused; empty until laid out
 
     uint32_t indexed_[kIndexedFields] = {};  // field numbers chosen by IndexFields
+    uint32_t lowHalf_ = 0;                   // ...and the one kept by its low half
+    bool lowHalfKept_ = false;               // it is a number inside the slot
     // By field number: 1 + its place in SlotEntry::value, 0 when not kept,
     // for the first fields (an array, so that ReadNumber needs one look).
     static constexpr uint32_t kIndexSpan = 64;

@@ -32,6 +32,11 @@ RecordFile::SlotEntry RecordFile::EntryOf(const uint8_t* slot) const {
         for (uint32_t i = info.width; i-- > 0;) value = (value << 8) | slot[info.rel + i];
         entry.value[k] = value;
     }
+    if (lowHalfKept_) {
+        const FieldInfo& info = fields_[lowHalf_];
+        if (info.width >= 1) entry.lowHalf = slot[info.rel];
+        if (info.width >= 2) entry.lowHalf = static_cast<uint16_t>(entry.lowHalf | slot[info.rel + 1] << 8);
+    }
     return entry;
 }
 
