@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint32_t kReservedFields[kReservedFieldCount] = {
-    Field::Reserved3, Field::Reserved4, Field::Reserved21, Field::Reserved24, Field::Reserved25,
+    Field::Reserved3, Field::Reserved4, Field::Reserved21, Field::Reserved25,
 };
 
 }  // namespace

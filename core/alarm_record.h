@@ -10,11 +10,12 @@
 
 constexpr size_t kAlarmTextSize = 300;
 constexpr size_t kAlarmParametersSize = 64;
-// Fields 3, 4, 21, 24 and 25, kept for new alarm data (store/alarm_table.h):
+// Fields 3, 4, 21 and 25, kept for new alarm data (store/alarm_table.h):
 // read with the rest and never written with them, so that whatever a later
 // version keeps there survives every save of this one. Field 21 holds the
-// alarm's own number for calendars, written only by core/alarm_uid.h.
-constexpr size_t kReservedFieldCount = 5;
+// alarm's own number for calendars, written only by core/alarm_uid.h. (24,
+// FiredMark, is the scheduler's: WriteAlarm leaves it too.)
+constexpr size_t kReservedFieldCount = 4;
 
 struct WorkingAlarmRecord {
     AlarmTime Time = 0;

@@ -15,11 +15,6 @@ bool ShowsLocal(uint64_t universal, AlarmTime local) {
 
 }  // namespace
 
-bool ClockSkips(AlarmTime time) {
-    uint64_t universal = 0;
-    return platform::LocalToUniversal(time, universal) && !ShowsLocal(universal, time);
-}
-
 bool ClockHadShown(AlarmTime time, uint64_t universal) {
     uint64_t shown = 0;
     if (platform::UniversalToLocal(universal, shown) && shown >= time) return true;

@@ -19,9 +19,6 @@ constexpr uint32_t kLateAlarmMilliseconds = 2;
 // the system cannot convert.
 uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow);
 
-// True when the local wall clock never shows `time`: a change of offset
-// (clocks going forward) jumps over it.
-bool ClockSkips(AlarmTime time);
 
 // True when the local wall clock had shown `time`, or jumped past it, by the
 // universal instant `universal`.

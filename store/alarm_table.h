@@ -52,7 +52,7 @@
 //   value is simply not kept in that file. A version that does not know the
 //   added fields opens the wider file as it is: it checks only the fields it
 //   knows and copies the others with the record.
-// - When the added fields must be kept (more than the five Reserved ones
+// - When the added fields must be kept (more than the four Reserved ones
 //   hold), the file needs an upgrade, not built yet: written as a compaction
 //   is, the table with the new field table laid out and every slot's fields
 //   moved to their new places (the new ones 0), under the temporary name,

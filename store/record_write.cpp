@@ -32,8 +32,7 @@ bool RecordFile::Writable(uint32_t record) const {
 }
 
 RecordFile::Pending* RecordFile::FindPending(uint32_t record) {
-    if (record == 0 || record > pendingAt_.size() || pendingAt_[record - 1] == 0) return nullptr;
-    return &pending_[pendingAt_[record - 1] - 1];
+    return const_cast<Pending*>(static_cast<const RecordFile*>(this)->FindPending(record));
 }
 
 const RecordFile::Pending* RecordFile::FindPending(uint32_t record) const {
@@ -42,7 +41,7 @@ const RecordFile::Pending* RecordFile::FindPending(uint32_t record) const {
 }
 
 void RecordFile::HoldPending(Pending&& held) {
-    if (pendingAt_.size() < held.record) pendingAt_.resize(std::max<size_t>(held.record, capacity_), 0);
+    if (pendingAt_.size() < held.record) pendingAt_.resize(std::max<size_t>(held.record, capacity_));
     pending_.push_back(std::move(held));
     pendingAt_[pending_.back().record - 1] = static_cast<uint32_t>(pending_.size());
 }
@@ -59,13 +58,11 @@ void RecordFile::ForgetPending(uint32_t record) {
     pending_.pop_back();
 }
 
-// After a compaction has renumbered the held records.
+// After a compaction has renumbered the held records (into its slots).
 void RecordFile::RekeyPending() {
-    pendingAt_.assign(capacity_, 0);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        if (pendingAt_.size() < pending_[i].record) pendingAt_.resize(pending_[i].record, 0);
-        pendingAt_[pending_[i].record - 1] = static_cast<uint32_t>(i + 1);
-    }
+    pendingAt_.clear();
+    pendingAt_.resize(capacity_);
+    for (size_t i = 0; i < pending_.size(); ++i) pendingAt_[pending_[i].record - 1] = static_cast<uint32_t>(i + 1);
 }
 
 // The slot's bytes to change in place, or null when the file would not
@@ -176,10 +173,11 @@ int RecordFile::CommitRecord(uint32_t record) {
 // The batch's records in one journal entry, in slot order.
 bool RecordFile::CommitBatched() {
     std::vector<uint32_t> records;
-    for (const Pending& p : pending_)
-        if (p.hold == Hold::Batched) records.push_back(p.record);
+    for (uint32_t slot = 1; slot <= pendingAt_.size(); ++slot) {
+        const Pending* p = FindPending(slot);
+        if (p && p->hold == Hold::Batched) records.push_back(slot);
+    }
     if (records.empty()) return true;
-    std::sort(records.begin(), records.end());
     FileChange change;
     for (uint32_t record : records) {
         const Pending& p = *FindPending(record);

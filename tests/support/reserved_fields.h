@@ -1,4 +1,4 @@
-// The alarm table's five Reserved fields, which no window shows: a test
+// The alarm table's four Reserved fields, which no window shows: a test
 // marks them with values of their own and looks for them again after a
 // save, a copy or a compaction, so that nothing on the way loses them.
 #pragma once
@@ -9,8 +9,7 @@
 
 namespace reserved {
 
-constexpr uint32_t kFields[] = {Field::Reserved3, Field::Reserved4, Field::Reserved21, Field::Reserved24,
-                                Field::Reserved25};
+constexpr uint32_t kFields[] = {Field::Reserved3, Field::Reserved4, Field::Reserved21, Field::Reserved25};
 
 // Every field its own non-zero value, with bits in both halves.
 inline uint32_t MarkOf(uint32_t field) { return 0xA5000000u + field * 0x10101u; }
