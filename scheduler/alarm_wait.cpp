@@ -17,10 +17,7 @@ bool ShowsLocal(uint64_t universal, AlarmTime local) {
 
 bool ClockHadShown(AlarmTime time, uint64_t universal) {
     uint64_t shown = 0;
-    if (platform::UniversalToLocal(universal, shown) && shown >= time) return true;
-    // In an hour that comes twice the clock may show less than it once did.
-    uint64_t first = 0;
-    return platform::LocalToUniversal(time, first) && first <= universal && ShowsLocal(first, time);
+    return platform::UniversalToLocal(universal, shown) && shown >= time;
 }
 
 uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow) {

@@ -20,8 +20,8 @@ constexpr uint32_t kLateAlarmMilliseconds = 2;
 uint64_t RealWaitTicks(AlarmTime time, AlarmTime localNow);
 
 
-// True when the local wall clock had shown `time`, or jumped past it, by the
-// universal instant `universal`.
+// True when the local wall clock showed `time`, or a later time, at the
+// universal instant `universal` (it had reached or jumped past it).
 bool ClockHadShown(AlarmTime time, uint64_t universal);
 
 // Starts the timer for an alarm at `time`: timer 1 with 2 ms when the time

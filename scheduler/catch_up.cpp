@@ -12,17 +12,14 @@ void BeginCatchUp(AlarmTime moment) {
 
 void BeginSleepCatchUp(AlarmTime suspended, AlarmTime moment) {
     if (!StartupCatchUp) {
-        StartupCatchUp = true;
+        BeginCatchUp(moment);
         CatchUpAfterSleep = true;
         CatchUpOwedUntil = 0;
-        CatchUpSleptFrom = suspended;
-    } else if (suspended < CatchUpSleptFrom) {
-        // What the earlier sleep and this one kept from firing, and the
-        // short wake between them, are caught up alike.
-        CatchUpSleptFrom = suspended;
-    } else if (CatchUpSleptFrom <= CatchUpOwedUntil) {
-        CatchUpSleptFrom = suspended;  // the start's catch-up: now with a sleep
     }
+    // A start's catch-up has had no sleep yet (CatchUpSleptFrom at what it
+    // owes); an earlier sleep's and this one are caught up together, with
+    // the short wake between them.
+    if (suspended < CatchUpSleptFrom || CatchUpSleptFrom == CatchUpOwedUntil) CatchUpSleptFrom = suspended;
     if (moment > CatchUpMoment) CatchUpMoment = moment;
 }
 

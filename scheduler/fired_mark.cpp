@@ -20,10 +20,8 @@ bool FiredAtItsTime(uint32_t record) {
     return AlarmTable.ReadNumber(record, Field::FiredMark) == mark;
 }
 
-bool MarkFired(uint32_t record) {
-    const uint32_t mark = FiredMarkOf(ReadAlarmTime(AlarmTable, record));
-    AlarmTable.WriteNumber(record, Field::FiredMark, mark);
-    return AlarmTable.ReadNumber(record, Field::FiredMark) == mark;
+void MarkFired(uint32_t record) {
+    AlarmTable.WriteNumber(record, Field::FiredMark, FiredMarkOf(ReadAlarmTime(AlarmTable, record)));
 }
 
 void RecordAlarmFired(uint32_t record, AlarmTime firedTime) {

@@ -17,9 +17,8 @@
 uint32_t FiredMarkOf(AlarmTime time);
 // The alarm in `record` has fired (or was let go) at the time it holds now.
 bool FiredAtItsTime(uint32_t record);
-// Marks the alarm in `record` done with the time it holds now. False when
-// the file refused the write.
-bool MarkFired(uint32_t record);
+// Marks the alarm in `record` done with the time it holds now.
+void MarkFired(uint32_t record);
 
 // The firing of the alarm that `record` holds (0: it is gone), at
 // `firedTime`, recorded: a "Delete After" alarm deleted, any other marked;

@@ -17,6 +17,17 @@ using namespace recordfile;
 
 namespace {
 
+// The bytes in which the slot as shown differs from the file's: [lo, hi).
+struct Span {
+    uint32_t lo, hi;
+};
+Span Differing(const uint8_t* disk, const uint8_t* shown, uint32_t size) {
+    Span d{0, size};
+    while (d.lo < d.hi && disk[d.lo] == shown[d.lo]) ++d.lo;
+    while (d.hi > d.lo && disk[d.hi - 1] == shown[d.hi - 1]) --d.hi;
+    return d;
+}
+
 bool TearSafe(const uint8_t* disk, const uint8_t* shown, uint32_t lo, uint32_t hi) {
     if (hi - lo == 1) return true;
     return lo == 0 && disk[1] == shown[1] && LoadWord(shown) < Live;
@@ -41,7 +52,9 @@ const RecordFile::Pending* RecordFile::FindPending(uint32_t record) const {
 }
 
 void RecordFile::HoldPending(Pending&& held) {
-    if (pendingAt_.size() < held.record) pendingAt_.resize(std::max<size_t>(held.record, capacity_));
+    // Grown one entry at a time (amortised), as the rest of the engine grows
+    // its lists: the exe has no room for another way.
+    while (pendingAt_.size() < std::max(held.record, capacity_)) pendingAt_.push_back(0);
     pending_.push_back(std::move(held));
     pendingAt_[pending_.back().record - 1] = static_cast<uint32_t>(pending_.size());
 }
@@ -61,7 +74,7 @@ void RecordFile::ForgetPending(uint32_t record) {
 // After a compaction has renumbered the held records (into its slots).
 void RecordFile::RekeyPending() {
     pendingAt_.clear();
-    pendingAt_.resize(capacity_);
+    while (pendingAt_.size() < capacity_) pendingAt_.push_back(0);
     for (size_t i = 0; i < pending_.size(); ++i) pendingAt_[pending_[i].record - 1] = static_cast<uint32_t>(i + 1);
 }
 
@@ -92,13 +105,11 @@ bool RecordFile::FinishEdit(uint32_t record) {
 }
 
 bool RecordFile::CommitSlot(uint32_t record, const uint8_t* disk, const uint8_t* shown) {
-    uint32_t lo = 0, hi = recordSize_;
-    while (lo < hi && disk[lo] == shown[lo]) ++lo;
-    while (hi > lo && disk[hi - 1] == shown[hi - 1]) --hi;
-    if (lo == hi) return true;  // nothing differs: nothing is written
+    const Span d = Differing(disk, shown, recordSize_);
+    if (d.lo == d.hi) return true;  // nothing differs: nothing is written
     FileChange change;
-    change.Add(SlotPos(record) + lo, shown + lo, hi - lo);
-    change.tearSafe = TearSafe(disk, shown, lo, hi);
+    change.Add(SlotPos(record) + d.lo, shown + d.lo, d.hi - d.lo);
+    change.tearSafe = TearSafe(disk, shown, d.lo, d.hi);
     return Apply(change, true);
 }
 
@@ -170,22 +181,18 @@ int RecordFile::CommitRecord(uint32_t record) {
     return 1;  // nothing held: nothing to write
 }
 
-// The batch's records in one journal entry, in slot order.
+// The batch's records in one journal entry, in the order they were held
+// (slot order for a walk over the table).
 bool RecordFile::CommitBatched() {
+    FileChange change;
     std::vector<uint32_t> records;
-    for (uint32_t slot = 1; slot <= pendingAt_.size(); ++slot) {
-        const Pending* p = FindPending(slot);
-        if (p && p->hold == Hold::Batched) records.push_back(slot);
+    for (const Pending& p : pending_) {
+        if (p.hold != Hold::Batched) continue;
+        records.push_back(p.record);
+        const Span d = Differing(p.disk.data(), p.bytes.data(), recordSize_);
+        if (d.lo < d.hi) change.Add(SlotPos(p.record) + d.lo, &p.bytes[d.lo], d.hi - d.lo);
     }
     if (records.empty()) return true;
-    FileChange change;
-    for (uint32_t record : records) {
-        const Pending& p = *FindPending(record);
-        uint32_t lo = 0, hi = recordSize_;
-        while (lo < hi && p.disk[lo] == p.bytes[lo]) ++lo;
-        while (hi > lo && p.disk[hi - 1] == p.bytes[hi - 1]) --hi;
-        if (lo < hi) change.Add(SlotPos(p.record) + lo, &p.bytes[lo], hi - lo);
-    }
     bool done = Apply(change, true);
     for (uint32_t record : records) {
         if (!FindPending(record)) continue;  // a failed write closed the file
