@@ -308,8 +308,6 @@ private:
     std::vector<FieldInfo> fields_;  // by field number, entry 0 unused; empty until laid out
 
     uint32_t indexed_[kIndexedFields] = {};  // field numbers chosen by IndexFields
-    uint32_t lowHalf_ = 0;                   // ...and the one kept by its low half
-    bool lowHalfKept_ = false;               // it is a number inside the slot
     // By field number: 1 + its place in SlotEntry::value, 0 when not kept,
     // for the first fields (an array, so that ReadNumber needs one look).
     static constexpr uint32_t kIndexSpan = 64;
@@ -317,6 +315,8 @@ private:
     std::vector<SlotEntry> index_;           // slot n at index_[n - 1]
     uint32_t liveCount_ = 0;
     uint32_t freeHint_ = 1;  // no slot below it is Empty or Deleted
+    uint32_t lowHalf_ = 0;      // the field kept in the index by its low half
+    bool lowHalfKept_ = false;  // ...a number inside the slot
 
     std::vector<uint8_t> window_;  // whole slots read from the file, from windowFirst_
     uint32_t windowFirst_ = 0;     // 0: nothing read
