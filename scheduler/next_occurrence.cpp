@@ -74,6 +74,73 @@ bool StepToSelectedDay(const RepeatRule& rule, AlarmTime time, AlarmTime now, Al
     return true;
 }
 
+bool IsLeapYear(uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+uint32_t DaysInMonth(uint32_t year, uint32_t month) {
+    static const uint8_t kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kLength[month - 1];
+}
+
+// 0 Sunday .. 6 Saturday, on the Gregorian calendar the alarm times count on.
+uint32_t WeekDayOfDate(uint32_t year, uint32_t month, uint32_t day) {
+    static const uint8_t kShift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) --year;
+    return (year + year / 4 - year / 100 + year / 400 + kShift[month - 1] + day) % 7;
+}
+
+// The day of the month at the rule's place; 0 when a damaged record names
+// none (no week day, an ordinal or a number of days out of range).
+uint32_t DayAtPlace(const RepeatRule& rule, MonthPlace place, uint32_t year, uint32_t month) {
+    const uint32_t length = DaysInMonth(year, month);
+    if (place == MonthPlace::LastDay) return rule.DaysBefore <= kMostDaysBefore ? length - rule.DaysBefore : 0;
+    const uint32_t weekDay = RuleWeekDay(rule);
+    if (weekDay > 6 || rule.Ordinal == 0 || rule.Ordinal > kLastOrdinal) return 0;
+    uint32_t day = 1 + (weekDay + 7 - WeekDayOfDate(year, month, 1)) % 7;
+    if (rule.Ordinal != kLastOrdinal) return day + 7 * (rule.Ordinal - 1);
+    while (day + 7 <= length) day += 7;
+    return day;
+}
+
+// Months counted from year 0, so that a step is one addition.
+uint64_t MonthNumber(const CalendarTime& c) { return uint64_t(c.Year) * 12 + c.Month - 1; }
+
+// The rule's day in the month numbered `month`, at the time of day of `at`;
+// false when the month is beyond the calendar.
+bool AtPlace(const RepeatRule& rule, MonthPlace place, const CalendarTime& at, uint64_t month, AlarmTime& time) {
+    if (month / 12 > kLastCalendarYear) return false;
+    CalendarTime fields = at;
+    fields.Year = static_cast<uint16_t>(month / 12);
+    fields.Month = static_cast<uint16_t>(month % 12 + 1);
+    fields.Day = static_cast<uint16_t>(DayAtPlace(rule, place, fields.Year, fields.Month));
+    return CalendarToTime(fields, time);
+}
+
+// Every RepeatCount months from time's month, on the rule's day of each: the
+// first such time after time that is not earlier than now. The time of day
+// is the wall clock's, as for every alarm, whatever the summer time does.
+bool StepByMonthPlace(const RepeatRule& rule, MonthPlace place, AlarmTime time, AlarmTime now, AlarmTime& next) {
+    CalendarTime at, today;
+    if (!TimeToCalendar(time, at) || !TimeToCalendar(now, today)) return false;
+    if (DayAtPlace(rule, place, at.Year, at.Month) == 0) return false;
+    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    const uint64_t from = MonthNumber(at);
+    // Straight to the step before now's month: an alarm left for years
+    // needs no walk through every month since.
+    uint64_t k = MonthNumber(today) > from ? (MonthNumber(today) - from) / count : 0;
+    if (k > 0) --k;
+    for (;; ++k) {
+        AlarmTime candidate = 0;
+        if (!AtPlace(rule, place, at, from + k * count, candidate)) {
+            next = kNeverTime;
+            return true;
+        }
+        if (candidate > time && !(now > candidate)) {
+            next = candidate;
+            return true;
+        }
+    }
+}
+
 // RepeatCount x RepeatUnit on from time.
 bool StepByUnit(const RepeatRule& rule, AlarmTime time, AlarmTime now, AlarmTime& next) {
     // A damaged count of 0 would never get anywhere.
@@ -97,9 +164,27 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
         return catchUp && StepByUnit(rule, now, now, next);
     case RepeatSelectedDays:
         return StepToSelectedDay(rule, time, now, next);
+    case RepeatWeekDayOfMonth:
+    case RepeatLastDayOfMonth:
+        return StepByMonthPlace(rule, RepeatModeOf(rule.RepeatMode).month, time, now, next);
     default:  // "Just Once", "Delete After" and numbers no mode has keep their time
         return false;
     }
+}
+
+bool FirstOccurrenceFrom(const RepeatRule& rule, AlarmTime time, AlarmTime& first) {
+    const MonthPlace place = RepeatModeOf(rule.RepeatMode).month;
+    CalendarTime at;
+    if (place == MonthPlace::None || !TimeToCalendar(time, at)) return false;
+    const uint32_t day = DayAtPlace(rule, place, at.Year, at.Month);
+    if (day == 0) return false;
+    // The series counts its months from the date's own: this month's day,
+    // unless the date is past it, and then the day a step later (as a
+    // calendar's rule counts from its start).
+    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    const uint64_t month = MonthNumber(at) + (day < at.Day ? count : 0);
+    if (!AtPlace(rule, place, at, month, first)) first = kNeverTime;
+    return true;
 }
 
 namespace {

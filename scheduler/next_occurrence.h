@@ -5,7 +5,10 @@
 // steps by RepeatCount x RepeatUnit (exact ticks for the fixed units, calendar
 // steps that never clip the day for Months and Years); 3 Set on Boot is
 // re-based on now, then stepped, only while StartupCatchUp is set; 4 Selected
-// Days moves to the first ticked week day after today at the same time of day.
+// Days moves to the first ticked week day after today at the same time of day;
+// 5 Week Day of Month and 6 Last Day of Month step RepeatCount months at a
+// time, to the Ordinal-th ticked week day or DaysBefore days before the last
+// day of the month, at the same time of day.
 #pragma once
 #include <cstdint>
 #include "core/alarm_time.h"
@@ -22,6 +25,13 @@ constexpr AlarmTime kNeverTime = 0x7FFF35F4F06C58F0ULL;
 // and tests can use it too.
 bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool catchUp,
                     AlarmTime& next);
+
+// For the monthly modes: the first day of the series at the rule's place on
+// or after the date of `time` (the series steps its months from that date's
+// month), at its time of day (what an alarm saved or imported in such
+// a mode is set to, so that it never fires on a day outside its series).
+// False for the other modes and a damaged rule.
+bool FirstOccurrenceFrom(const RepeatRule& rule, AlarmTime time, AlarmTime& first);
 
 // Visits every live record (Enabled not looked at) and writes back the moved
 // times. Leaves CurrentRecord and WorkingAlarm alone. An alarm that has fired

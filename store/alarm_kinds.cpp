@@ -64,15 +64,19 @@ constexpr CodeBlock MakeCodeBlock() {
 }
 constexpr CodeBlock kCodes = MakeCodeBlock();
 
+using MP = MonthPlace;
+
 constexpr RepeatModeKind kRepeatModes[kRepeatModeCount] = {
-    // label         count+unit  days   from each start
-    {"Just Once",     false,     false, false},
-    {"Delete After",  false,     false, false},
-    {"Repeat Every",  true,      false, false},
-    {"Set on Boot",   true,      false, true},
-    {"Selected Days", false,     true,  false},
+    // label             count+unit  days   from each start  month
+    {"Just Once",         false,     false, false,           MP::None},
+    {"Delete After",      false,     false, false,           MP::None},
+    {"Repeat Every",      true,      false, false,           MP::None},
+    {"Set on Boot",       true,      false, true,            MP::None},
+    {"Selected Days",     false,     true,  false,           MP::None},
+    {"Week Day of Month", false,     false, false,           MP::WeekDay},
+    {"Last Day of Month", false,     false, false,           MP::LastDay},
 };
-constexpr RepeatModeKind kNoRepeatMode = {"", false, false, false};
+constexpr RepeatModeKind kNoRepeatMode = {"", false, false, false, MP::None};
 
 constexpr RepeatUnitKind kRepeatUnits[kRepeatUnitCount] = {
     // label    ticks                  months  FREQ

@@ -62,14 +62,24 @@ enum AlarmRepeatMode : uint32_t {
     RepeatEvery = 2,         // RepeatCount x RepeatUnit
     RepeatSetOnBoot = 3,     // from each start on, every RepeatCount x RepeatUnit
     RepeatSelectedDays = 4,  // the next week day whose day field is 1
+    RepeatWeekDayOfMonth = 5,  // every RepeatCount months, the Reserved3-th of one week day
+    RepeatLastDayOfMonth = 6,  // every RepeatCount months, Reserved4 days before the last day
 };
-constexpr uint32_t kRepeatModeCount = 5;
+constexpr uint32_t kRepeatModeCount = 7;
+
+// Where in a month a monthly mode falls.
+enum class MonthPlace : uint8_t {
+    None,     // not a monthly mode
+    WeekDay,  // the first .. fourth or last of one week day (Ordinal, one day field)
+    LastDay,  // the last day, or DaysBefore days before it
+};
 
 struct RepeatModeKind {
     const char* label;
     bool countAndUnit;  // steps by RepeatCount x RepeatUnit
-    bool days;          // goes by the week-day fields
+    bool days;          // goes by the week-day fields, any number of them
     bool fromEachStart; // re-based on every start: the stored date and time are not the user's
+    MonthPlace month;   // every RepeatCount months, at this place in the month
 };
 const RepeatModeKind& RepeatModeOf(uint32_t mode);  // an empty row for other numbers
 
@@ -97,7 +107,7 @@ uint32_t RepeatUnitWithFreq(const char* freq);
 const char* ActionLabel(uint32_t action);      // "Play Wave File" .. "Power Off"
 // "Wave" .. "POff", five bytes apart (the codes are kept as one block).
 const char* ActionCode(uint32_t action);
-const char* RepeatModeLabel(uint32_t mode);    // "Just Once" .. "Selected Days"
+const char* RepeatModeLabel(uint32_t mode);    // "Just Once" .. "Last Day of Month"
 const char* RepeatUnitLabel(uint32_t unit);    // "Seconds" .. "Years"
 
 // "Random Wave" and "Random File" draw their file from a folder at each firing.

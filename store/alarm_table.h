@@ -31,6 +31,16 @@
 // Record area at 1454, RecordSize 754; a new database is 8994 bytes long and
 // holds one live alarm in slot 1 with every field zero.
 //
+// The Reserved fields in use (0, as in every older record, means not set):
+// - Reserved3, the ordinal of "Week Day of Month": 1 to 4 for the first to
+//   the fourth of the ticked week day, 5 for the last (kLastOrdinal). Every
+//   record saved in that mode holds 1 to 5; 0 there is a damaged record,
+//   which keeps its time.
+// - Reserved4, the days of "Last Day of Month" before the month's last day:
+//   0 (the last day itself) to 27 (kMostDaysBefore), so that every month has
+//   the day.
+// Other modes leave both 0.
+//
 // A file is the alarm table only with at least the first format's 25 fields,
 // each field the program knows of its type, laid out as the layout rule lays
 // them (the engine's inspection, InspectRecordFile): any other is never
@@ -71,8 +81,8 @@ namespace Field {
 enum : uint32_t {
     RepeatMode = 1,
     Enabled = 2,
-    Reserved3 = 3,
-    Reserved4 = 4,
+    Reserved3 = 3,  // "Week Day of Month": the ordinal, 1..4, 5 the last
+    Reserved4 = 4,  // "Last Day of Month": days before the last day, 0..27
     TimeHigh = 5,
     TimeLow = 6,
     RepeatCount = 7,

@@ -128,8 +128,8 @@ TEST(RepeatUnitKinds, EveryUnitComesBackFromItsICalendarRule) {
     EXPECT_EQ("", ics::RepeatAsRule(RepeatEvery, 1, kRepeatUnitCount, noDays));
 }
 
-// A mode that steps by count and unit or by the week days has a step in
-// NextOccurrence; the others keep the alarm's time.
+// A mode that steps by count and unit, by the week days or by a place in the
+// month has a step in NextOccurrence; the others keep the alarm's time.
 TEST(RepeatModeKinds, EveryModeHasItsOwnLabelAndTheModesThatRepeatMoveOn) {
     std::set<std::string> labels;
     const AlarmTime time = uint64_t(13000000000) * kTicksPerSecond;
@@ -140,6 +140,7 @@ TEST(RepeatModeKinds, EveryModeHasItsOwnLabelAndTheModesThatRepeatMoveOn) {
         EXPECT_NE(0u, std::strlen(k.label));
         labels.insert(k.label);
         EXPECT_FALSE(k.countAndUnit && k.days);
+        EXPECT_FALSE(k.month != MonthPlace::None && (k.countAndUnit || k.days || k.fromEachStart));
         if (k.fromEachStart) {
             EXPECT_TRUE(k.countAndUnit);
         }
@@ -148,9 +149,10 @@ TEST(RepeatModeKinds, EveryModeHasItsOwnLabelAndTheModesThatRepeatMoveOn) {
         rule.RepeatCount = 1;
         rule.RepeatUnit = UnitDays;
         for (bool& day : rule.Days) day = true;
+        rule.Ordinal = 1;
         AlarmTime next = 0;
         const bool moved = NextOccurrence(rule, time, now, true, next);
-        EXPECT_EQ(k.countAndUnit || k.days, moved);
+        EXPECT_EQ(k.countAndUnit || k.days || k.month != MonthPlace::None, moved);
         if (moved) {
             EXPECT_GT(next, now);
         }
@@ -160,7 +162,7 @@ TEST(RepeatModeKinds, EveryModeHasItsOwnLabelAndTheModesThatRepeatMoveOn) {
         if (m < kRepeatModeCount) continue;
         const RepeatModeKind& k = RepeatModeOf(m);
         EXPECT_STREQ("", RepeatModeLabel(m)) << m;
-        EXPECT_FALSE(k.countAndUnit || k.days || k.fromEachStart) << m;
+        EXPECT_FALSE(k.countAndUnit || k.days || k.fromEachStart || k.month != MonthPlace::None) << m;
     }
 }
 

@@ -76,7 +76,7 @@ TEST(NextOccurrence, Table) {
         {"Just Once never moves", Rule(JustOnce, 1, Minutes), At(2024, 5, 1), At(2024, 5, 2), true, false, 0},
         {"Delete After never moves", Rule(DeleteAfter, 1, Minutes), At(2024, 5, 1), At(2024, 5, 2), true,
          false, 0},
-        {"an unknown mode never moves", Rule(5, 1, Minutes), At(2024, 5, 1), At(2024, 5, 2), true, false, 0},
+        {"an unknown mode never moves", Rule(7, 1, Minutes), At(2024, 5, 1), At(2024, 5, 2), true, false, 0},
         {"Set on Boot outside the catch-up stays", Rule(SetOnBoot, 10, Minutes), At(2024, 5, 1),
          At(2024, 5, 2, 9), false, false, 0},
         {"Set on Boot at the catch-up: now + 10 Minutes", Rule(SetOnBoot, 10, Minutes), At(2024, 5, 1),

@@ -53,6 +53,8 @@ struct Alarm {
     uint32_t flags = 0;
     const char* days = "";  // the ticked days as letters of "SMTWtFs"
     const char* text = "";
+    uint32_t ordinal = 0;     // Reserved3: "Week Day of Month"
+    uint32_t daysBefore = 0;  // Reserved4: "Last Day of Month"
 };
 
 inline Alarm Once(AlarmTime t, const char* text = "", uint32_t flags = 0) {
@@ -98,6 +100,28 @@ inline std::vector<AlarmTime> SeriesOf(const Alarm& a, AlarmTime from, AlarmTime
             if (!platform::PortableCalendarToTicks(s, t)) continue;
             if (t > to) break;
             if (t > from) points.push_back(t);
+        }
+    } else if (a.mode == RepeatWeekDayOfMonth || a.mode == RepeatLastDayOfMonth) {
+        // Day by day: in a month of the series, the day that is the
+        // ordinal-th of its week day (the last: no such day a week on),
+        // or the given number of days before the month's last.
+        CalendarTime first;
+        platform::PortableTicksToCalendar(a.time, first);
+        static const char letters[] = "SMTWtFs";
+        for (AlarmTime t = a.time; t <= to; t += kDay) {
+            CalendarTime c, week, last, after;
+            platform::PortableTicksToCalendar(t, c);
+            platform::PortableTicksToCalendar(t + 7 * kDay, week);
+            platform::PortableTicksToCalendar(t + a.daysBefore * kDay, last);
+            platform::PortableTicksToCalendar(t + (a.daysBefore + 1) * kDay, after);
+            const uint32_t months = (c.Year - first.Year) * 12 + c.Month - first.Month;
+            bool at = months % a.count == 0;
+            if (a.mode == RepeatWeekDayOfMonth)
+                at = at && letters[c.DayOfWeek] == *a.days &&
+                     (a.ordinal == 5 ? week.Month != c.Month : (c.Day - 1) / 7 + 1u == a.ordinal);
+            else
+                at = at && last.Month == c.Month && after.Month != c.Month;
+            if (at && t > from) points.push_back(t);
         }
     } else if (a.mode == RepeatSelectedDays) {
         if (a.time > from && a.time <= to) points.push_back(a.time);
@@ -174,6 +198,8 @@ protected:
             AlarmTable.WriteNumber(record, Field::Sun + d, ticked ? 1 : 0);
         }
         AlarmTable.WriteText(record, Field::Text, a.text);
+        AlarmTable.WriteNumber(record, Field::Reserved3, a.ordinal);
+        AlarmTable.WriteNumber(record, Field::Reserved4, a.daysBefore);
     }
     // Fills slot 1, then each new slot in order; returns the record.
     uint32_t Add(const Alarm& a) {

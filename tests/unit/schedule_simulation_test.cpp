@@ -19,7 +19,10 @@ namespace {
 
 using namespace schedtest;
 
-enum Mode : uint32_t { JustOnce = 0, DeleteAfter = 1, RepeatEvery = 2, SetOnBoot = 3, SelectedDays = 4 };
+enum Mode : uint32_t {
+    JustOnce = 0, DeleteAfter = 1, RepeatEvery = 2, SetOnBoot = 3, SelectedDays = 4, WeekDayOfMonth = 5,
+    LastDayOfMonth = 6,
+};
 enum Unit : uint32_t { Seconds = 0, Minutes = 1, Hours = 2, Days = 3, Weeks = 4, Months = 5, Years = 6 };
 
 class YearSimulation : public ScheduleTest {
@@ -45,6 +48,13 @@ protected:
         a.unit = unit;
         a.flags = flags;
         a.days = days;
+        return a;
+    }
+    // "Week Day of Month" (days: one letter) or "Last Day of Month".
+    Alarm Monthly(uint32_t mode, AlarmTime t, uint32_t count, uint32_t place, const char* days = "",
+                  uint32_t flags = 0) {
+        Alarm a = Make(mode, t, count, 0, flags, days);
+        (mode == WeekDayOfMonth ? a.ordinal : a.daysBefore) = place;
         return a;
     }
     uint32_t Keep(const Alarm& a) {
@@ -117,6 +127,13 @@ TEST_F(YearSimulation, EveryAlarmFiresAtItsTimesNeverEarlyNeverTwiceInOrder) {
     Keep(Make(SelectedDays, At(2024, 1, 6, 1, 30), 1, 0, 0, "Ss"));  // 31 March 01:30 never shows
     Keep(Make(SelectedDays, At(2024, 1, 4, 12), 1, 0, casual, "t"));
     Keep(Make(SelectedDays, At(2024, 2, 1, 12), 1, 0, 0, ""));  // no day: fires once
+    // Week Day of Month and Last Day of Month, each on a day of its series.
+    Keep(Monthly(WeekDayOfMonth, At(2024, 1, 9, 7), 1, 2, "T"));          // the 2nd Tuesday
+    Keep(Monthly(WeekDayOfMonth, At(2024, 1, 28, 1, 30), 1, 5, "S"));     // the last Sunday: 31 March, 27 October
+    Keep(Monthly(WeekDayOfMonth, At(2024, 1, 1, 9), 3, 1, "M"));          // every 3 months, the 1st Monday
+    Keep(Monthly(WeekDayOfMonth, At(2024, 11, 28, 18), 12, 4, "t"));      // the 4th Thursday of November
+    Keep(Monthly(LastDayOfMonth, At(2024, 1, 31, 12), 1, 0));             // the last day
+    Keep(Monthly(LastDayOfMonth, At(2024, 1, 29, 20), 2, 2, "", casual)); // 2 days before it, every 2 months
     // Set on Boot.
     const uint32_t boot = Keep(Make(SetOnBoot, At(2023, 12, 1), 10, Minutes));
     // Never: switched off, Enabled 2, beyond the search's limit.
