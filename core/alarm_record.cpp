@@ -34,6 +34,8 @@ void ReadAlarm(RecordFile& table, uint32_t record, WorkingAlarmRecord& alarm) {
     w.MathsTest = w.Flags > 3;
     for (uint32_t d = 0; d < 7; ++d) w.Days[d] = table.ReadNumber(record, Field::Sun + d);
     for (size_t i = 0; i < kReservedFieldCount; ++i) w.Reserved[i] = table.ReadNumber(record, kReservedFields[i]);
+    w.Ordinal = table.ReadNumber(record, Field::Reserved3);
+    w.DaysBefore = table.ReadNumber(record, Field::Reserved4);
 }
 
 void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& alarm) {
@@ -52,5 +54,20 @@ void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& al
     table.WriteNumber(record, Field::RepeatSound, w.RepeatSound);
     table.WriteNumber(record, Field::RepeatUnit, w.RepeatUnit);
     table.WriteNumber(record, Field::CutOffWarn, w.CutOffWarn);
+    if (RepeatModeOf(w.RepeatMode).month != MonthPlace::None) {
+        table.WriteNumber(record, Field::Reserved3, w.Ordinal);
+        table.WriteNumber(record, Field::Reserved4, w.DaysBefore);
+    }
     if (own) table.CommitRecord(record);
+}
+
+RepeatRule RepeatRuleOfAlarm(const WorkingAlarmRecord& alarm) {
+    RepeatRule rule;
+    rule.RepeatMode = alarm.RepeatMode;
+    rule.RepeatCount = alarm.RepeatCount;
+    rule.RepeatUnit = alarm.RepeatUnit;
+    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = alarm.Days[d] != 0;
+    rule.Ordinal = alarm.Ordinal;
+    rule.DaysBefore = alarm.DaysBefore;
+    return rule;
 }

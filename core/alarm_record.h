@@ -7,6 +7,7 @@
 
 #include "core/alarm_time.h"
 #include "store/record_file.h"
+#include "store/repeat_rule.h"
 
 constexpr size_t kAlarmTextSize = 300;
 constexpr size_t kAlarmParametersSize = 64;
@@ -37,6 +38,11 @@ struct WorkingAlarmRecord {
     bool MathsTest = false;
     uint32_t Days[7] = {};  // Sun .. Sat
     uint32_t Reserved[kReservedFieldCount] = {};  // as read; WriteAlarm leaves them
+    // The monthly modes' place in the month (Reserved3 and Reserved4), which
+    // WriteAlarm writes only with a monthly mode: the others leave the
+    // record's, as a version that does not know them would.
+    uint32_t Ordinal = 0;
+    uint32_t DaysBefore = 0;
 };
 
 // Every field of `record` into `alarm`, with Calendar, CutOffInUse, Casual,
@@ -48,3 +54,6 @@ void ReadAlarm(RecordFile& table, uint32_t record, WorkingAlarmRecord& alarm);
 // unless the record already holds changes or a batch is open, which then
 // take these with them.
 void WriteAlarm(RecordFile& table, uint32_t record, const WorkingAlarmRecord& alarm);
+
+// The alarm's repeat rule, as RepeatRuleOf reads it from its record.
+RepeatRule RepeatRuleOfAlarm(const WorkingAlarmRecord& alarm);

@@ -10,6 +10,7 @@
 #include "editor/editor_internal.h"
 #include "resources/resource.h"
 #include "store/alarm_table.h"
+#include "store/repeat_rule.h"
 #include "ui/app.h"
 #include "ui/toolbar.h"
 
@@ -47,6 +48,7 @@ void LimitEdits(HWND dialog) {
         {IDC_AD_PARAMETERS, kStoredParametersSize - 1},
         {IDC_AD_COUNT, kNumberDigits},
         {IDC_AD_CUTOFF, kNumberDigits},
+        {IDC_AD_DAYS_BEFORE, 2},
     };
     for (const auto& edit : limits) SendDlgItemMessageA(dialog, edit.id, EM_LIMITTEXT, edit.limit, 0);
 }
@@ -135,6 +137,7 @@ BOOL OnInitDialog(HWND dialog) {
     LimitEdits(dialog);
     FillList(dialog, IDC_AD_ACTION, kActionCount, ActionLabel);
     FillList(dialog, IDC_AD_REPEAT_MODE, kRepeatModeCount, RepeatModeLabel);
+    FillList(dialog, IDC_AD_ORDINAL, kLastOrdinal, OrdinalLabel);
 
     DisableForInstantOrTemplate();
     if (EditorMode == NewDefaults || EditorMode == InstantDefaults)
@@ -152,6 +155,7 @@ void OnListNotification(int id) {
         WorkingAlarm.Action = static_cast<uint32_t>(selection);
     else
         WorkingAlarm.RepeatMode = static_cast<uint32_t>(selection);
+    if (id == IDC_AD_REPEAT_MODE) OnRepeatModeChosen();
     ApplyRules();
 }
 
@@ -172,6 +176,8 @@ void OnCommand(int id) {
     case IDC_AD_CHANGE: OnChangeClicked(); break;
     case IDC_AD_ALL: case IDC_AD_WORK: case IDC_AD_NONE: OnDayButton(id); break;
     case IDC_AD_USE: OnUseClicked(); break;
+    case IDC_AD_SUN: case IDC_AD_MON: case IDC_AD_TUE: case IDC_AD_WED: case IDC_AD_THU: case IDC_AD_FRI:
+    case IDC_AD_SAT: OnDayBox(id); break;
     case IDC_AD_ACTION: case IDC_AD_REPEAT_MODE: OnListNotification(id); break;
     default: break;  // the other controls are read when the alarm is saved
     }

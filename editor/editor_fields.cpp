@@ -9,7 +9,9 @@
 #include "editor/editor_internal.h"
 #include "platform/system_time_win.h"
 #include "resources/resource.h"
+#include "scheduler/next_occurrence.h"
 #include "store/alarm_table.h"
+#include "store/repeat_rule.h"
 #include "store/text.h"
 
 namespace {
@@ -62,6 +64,13 @@ bool ReadUnsigned(int id, uint32_t& value) {
     return true;
 }
 
+// The count edit's number; 0, or a text that is no number, counts as 1.
+uint32_t ShownCount() {
+    uint32_t count = 0;
+    if (!ReadUnsigned(IDC_AD_COUNT, count) || count == 0) count = 1;
+    return count;
+}
+
 SYSTEMTIME ShownTime(AlarmTime time) {
     CalendarTime calendar;
     if (!TimeToCalendar(time, calendar)) return SYSTEMTIME{};
@@ -106,6 +115,45 @@ void ReadEdit(int id, char* text, uint32_t size) {
     GetDlgItemTextA(Editor.dialog, id, text, static_cast<int>(size));
 }
 
+// The ordinal list and the days-before edit (Reserved3 and Reserved4).
+void ShowMonthPlace(const RepeatRule& rule) {
+    Select(IDC_AD_ORDINAL, rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal ? rule.Ordinal - 1 : kLastOrdinal);
+    ShowUnsigned(IDC_AD_DAYS_BEFORE, rule.DaysBefore);
+}
+
+// The repeat as the controls hold it, for `mode`: the day boxes, and for the
+// monthly modes a place that can be kept (a 0 ordinal is never saved, nor a
+// "Week Day of Month" with other than one day). The other modes leave the
+// monthly fields as the record holds them (WriteAlarm).
+RepeatRule MonthPlaceShown(uint32_t mode, AlarmTime time) {
+    RepeatRule rule;
+    rule.RepeatMode = mode;
+    rule.RepeatCount = ShownCount();
+    uint32_t ticked = 0;
+    for (uint32_t day = 0; day < 7; ++day) {
+        rule.Days[day] = Checked(IDC_AD_SUN + static_cast<int>(day)) != 0;
+        ticked += rule.Days[day] ? 1 : 0;
+    }
+    const MonthPlace place = RepeatModeOf(mode).month;
+    CalendarTime date;
+    const bool dated = TimeToCalendar(time, date);
+    if (place == MonthPlace::WeekDay) {
+        const LRESULT ordinal = SendMessageA(Control(IDC_AD_ORDINAL), CB_GETCURSEL, 0, 0);
+        rule.Ordinal = ordinal >= 0 && ordinal < LRESULT(kLastOrdinal) ? uint32_t(ordinal) + 1
+                                                                        : OrdinalOfDay(dated ? date.Day : 1);
+        if (ticked != 1) {
+            const uint32_t keep = ticked > 1 ? RuleWeekDay(rule) : (dated ? date.DayOfWeek : 0);
+            for (uint32_t day = 0; day < 7; ++day) rule.Days[day] = day == keep;
+        }
+    }
+    if (place == MonthPlace::LastDay) {
+        uint32_t before = 0;
+        if (!ReadUnsigned(IDC_AD_DAYS_BEFORE, before)) before = 0;
+        rule.DaysBefore = before > kMostDaysBefore ? kMostDaysBefore : before;
+    }
+    return rule;
+}
+
 }  // namespace
 
 void LoadAlarm() {
@@ -122,6 +170,7 @@ void LoadAlarm() {
     SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, w.Text);
     for (uint32_t day = 0; day < 7; ++day) Check(IDC_AD_SUN + static_cast<int>(day), w.Days[day] != 0);
     ShowUnsigned(IDC_AD_COUNT, w.RepeatCount);
+    ShowMonthPlace(RepeatRuleOfAlarm(w));
     Check(IDC_AD_REPEAT_SOUND, w.RepeatSound != 0);
     Check(IDC_AD_USE, w.CutOffWarn != 0);
     Check(IDC_AD_CASUAL, (w.Flags & FlagBit::Casual) != 0);
@@ -152,6 +201,7 @@ void LoadDefaults() {
     SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, "");
     for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, false);
     ShowUnsigned(IDC_AD_COUNT, 10);
+    ShowMonthPlace(RepeatRule());
     Check(IDC_AD_CASUAL, false);
     Check(IDC_AD_SUBTLE, false);
     Check(IDC_AD_REPEAT_SOUND, true);
@@ -176,12 +226,21 @@ void SaveAlarm() {
     saved.RepeatMode = Selected(IDC_AD_REPEAT_MODE, w.RepeatMode);
     saved.Enabled = SendMessageA(Editor.toolbar, TB_ISBUTTONCHECKED, IDT_ON_OFF, 0) ? 1 : 0;
     AlarmTime time = 0;
-    if (PickedTime(time)) saved.Time = time;
-    for (uint32_t day = 0; day < 7; ++day) saved.Days[day] = Checked(IDC_AD_SUN + static_cast<int>(day));
+    const bool picked = PickedTime(time);
+    const RepeatRule place = MonthPlaceShown(saved.RepeatMode, time);
+    AlarmTime first = 0;
+    if (picked && FirstOccurrenceFrom(place, time, first) && first != time) {
+        // Never on a day outside its series: the first day of it from the
+        // date chosen, also on screen.
+        time = first;
+        SetPickers(time);
+    }
+    if (picked) saved.Time = time;
+    for (uint32_t day = 0; day < 7; ++day) saved.Days[day] = place.Days[day] ? 1 : 0;
+    saved.Ordinal = place.Ordinal;
+    saved.DaysBefore = place.DaysBefore;
     saved.RepeatUnit = Selected(IDC_AD_UNIT, w.RepeatUnit);
-    uint32_t count = 0;
-    if (!ReadUnsigned(IDC_AD_COUNT, count) || count == 0) count = 1;
-    saved.RepeatCount = count;
+    saved.RepeatCount = ShownCount();
     saved.RepeatSound = Checked(IDC_AD_REPEAT_SOUND);
     saved.Action = Selected(IDC_AD_ACTION, w.Action);
     uint32_t cutOff = 0;

@@ -47,6 +47,15 @@ void SaveAlarm();
 void RegisterFixedTips(HWND dialog);
 void ApplyRules();
 void OnDayButton(int id);
+// A day box clicked: in "Week Day of Month" it is the one day.
+void OnDayBox(int id);
+// After the user picks a repeat mode: a monthly one starts from the date on
+// show (its week day and which of the month's it is).
+void OnRepeatModeChosen();
+// Which of the month's week days a day of the month is: 1 to 4, the 29th on
+// the last; and the ordinal list's entries, "First" .. "Last".
+uint32_t OrdinalOfDay(uint32_t day);
+const char* OrdinalLabel(uint32_t index);
 void OnUseClicked();
 void OnChangeClicked();
 void OnDropFiles(HDROP drop);

@@ -8,10 +8,12 @@
 #include <shlobj.h>
 
 #include "core/state.h"
+#include "platform/system_time_win.h"
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
 #include "store/alarm_table.h"
+#include "store/repeat_rule.h"
 #include "store/text.h"
 #include "ui/app.h"
 
@@ -37,6 +39,8 @@ const FixedTip kFixedTips[] = {
     {IDC_AD_DATE, "Date of alarm"},
     {IDC_AD_UNIT, "Repeat Multiple"},
     {IDC_AD_COUNT, "Repeat Time"},
+    {IDC_AD_ORDINAL, "Which of the month's week days: the first to the fourth, or the last"},
+    {IDC_AD_DAYS_BEFORE, "Days before the month's last day: 0 for the last day itself, at most 27"},
 };
 
 // The tools whose tips follow the action; registered with a first text and
@@ -112,14 +116,39 @@ void ApplyActionRules(uint32_t a) {
 void ApplyRepeatRules(uint32_t m) {
     const RepeatModeKind& mode = RepeatModeOf(m);
     bool pickers = !mode.fromEachStart && !TemplateFlag;  // a template keeps the time it was made at
-    bool count = mode.countAndUnit;
-    bool days = mode.days;
+    bool monthly = mode.month != MonthPlace::None;
+    bool count = mode.countAndUnit || monthly;
+    bool weekDay = mode.month == MonthPlace::WeekDay;
+    bool lastDay = mode.month == MonthPlace::LastDay;
     Enable(IDC_AD_TIME, pickers);
     Enable(IDC_AD_DATE, pickers);
     Show(IDC_AD_COUNT, count);
     Show(IDC_AD_UNIT, count);
-    for (int id : {IDC_AD_ALL, IDC_AD_WORK, IDC_AD_NONE}) Show(id, days);
-    for (int id = IDC_AD_SUN; id <= IDC_AD_SAT; ++id) Show(id, days);
+    // The monthly modes count months: the unit shows it and cannot change.
+    if (monthly) SendDlgItemMessageA(Editor.dialog, IDC_AD_UNIT, CB_SETCURSEL, UnitMonths, 0);
+    Enable(IDC_AD_UNIT, !monthly);
+    for (int id : {IDC_AD_ALL, IDC_AD_WORK, IDC_AD_NONE}) Show(id, mode.days);
+    for (int id = IDC_AD_SUN; id <= IDC_AD_SAT; ++id) Show(id, mode.days || weekDay);
+    Show(IDC_AD_ORDINAL, weekDay);
+    Show(IDC_AD_DAYS_BEFORE, lastDay);
+    Show(IDC_AD_DAYS_BEFORE_LABEL, lastDay);
+    Show(IDC_AD_ICON, !monthly);
+}
+
+// The date the pickers show, as calendar fields.
+bool PickedDate(CalendarTime& date) {
+    SYSTEMTIME picked = {};
+    if (SendDlgItemMessageA(Editor.dialog, IDC_AD_DATE, DTM_GETSYSTEMTIME, 0,
+                            reinterpret_cast<LPARAM>(&picked)) != GDT_VALID)
+        return false;
+    // Through the tick count, so that the week day is the calendar's own.
+    AlarmTime time = 0;
+    return CalendarToTime(FromSystemTime(picked), time) && TimeToCalendar(time, date);
+}
+
+// The day boxes of a mode that takes one day: just this one.
+void CheckOnlyDay(int id) {
+    for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, day == id);
 }
 
 void SetFileText(const char* path) { SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, path); }
@@ -197,6 +226,31 @@ void ApplyRules() {
     if (!Editor.dialog) return;
     ApplyActionRules(WorkingAlarm.Action);
     ApplyRepeatRules(WorkingAlarm.RepeatMode);
+}
+
+uint32_t OrdinalOfDay(uint32_t day) { return day > 28 ? kLastOrdinal : (day - 1) / 7 + 1; }
+
+const char* OrdinalLabel(uint32_t index) {
+    static const char* const kLabels[kLastOrdinal] = {"First", "Second", "Third", "Fourth", "Last"};
+    return index < kLastOrdinal ? kLabels[index] : "";
+}
+
+void OnRepeatModeChosen() {
+    if (RepeatModeOf(WorkingAlarm.RepeatMode).month != MonthPlace::WeekDay) return;
+    // Chosen for the date on show: its week day, and which of the month's
+    // it is, unless the alarm has its own.
+    CalendarTime date;
+    if (!PickedDate(date)) return;
+    HWND ordinal = GetDlgItem(Editor.dialog, IDC_AD_ORDINAL);
+    if (SendMessageA(ordinal, CB_GETCURSEL, 0, 0) == CB_ERR)
+        SendMessageA(ordinal, CB_SETCURSEL, OrdinalOfDay(date.Day) - 1, 0);
+    int ticked = 0;
+    for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) ticked += Checked(day) ? 1 : 0;
+    if (ticked != 1) CheckOnlyDay(IDC_AD_SUN + date.DayOfWeek);
+}
+
+void OnDayBox(int id) {
+    if (RepeatModeOf(WorkingAlarm.RepeatMode).month == MonthPlace::WeekDay) CheckOnlyDay(id);
 }
 
 void OnDayButton(int id) {

@@ -64,6 +64,10 @@
 #define IDC_AD_REPEAT_SOUND  738
 #define IDC_AD_SUBTLE        739
 #define IDC_AD_CASUAL        741
+#define IDC_AD_ORDINAL       742   // "Week Day of Month": first .. fourth, last
+#define IDC_AD_DAYS_BEFORE   743   // "Last Day of Month": days before the last day
+#define IDC_AD_DAYS_BEFORE_LABEL 744
+#define IDC_AD_ICON          745
 #define IDC_STATUS_BAR       60
 
 #define IDT_SAVE_CLOSE       1

@@ -85,20 +85,33 @@ TEST_F(EditorRulesTest, EachActionShowsAndLabelsItsControls) {
 struct RepeatRule {
     uint32_t mode;
     bool pickers, count, days;
+    bool dayBoxes, ordinal, daysBefore;  // the monthly modes' one day and place in the month
 };
 const RepeatRule kRepeatRules[] = {
-    {0, true, false, false}, {1, true, false, false}, {2, true, true, false},
-    {3, false, true, false}, {4, true, false, true},
+    {0, true, false, false, false, false, false}, {1, true, false, false, false, false, false},
+    {2, true, true, false, false, false, false},   {3, false, true, false, false, false, false},
+    {4, true, false, true, true, false, false},    {5, true, true, false, true, true, false},
+    {6, true, true, false, false, false, true},
 };
 
 void ExpectRepeatRule(HWND editor, const RepeatRule& r, bool templateShown) {
     SCOPED_TRACE("mode " + std::to_string(r.mode));
+    const bool monthly = r.ordinal || r.daysBefore;
     EXPECT_EQ(r.pickers && !templateShown, gui::IsEnabled(editor, IDC_AD_TIME));
     EXPECT_EQ(r.pickers && !templateShown, gui::IsEnabled(editor, IDC_AD_DATE));
     EXPECT_EQ(r.count, gui::IsShown(editor, IDC_AD_COUNT));
     EXPECT_EQ(r.count, gui::IsShown(editor, IDC_AD_UNIT));
+    // The monthly modes count months, and only months.
+    EXPECT_EQ(!monthly, gui::IsEnabled(editor, IDC_AD_UNIT));
+    if (monthly) {
+        EXPECT_EQ("Months", gui::ComboText(editor, IDC_AD_UNIT));
+    }
     for (int id : {IDC_AD_ALL, IDC_AD_WORK, IDC_AD_NONE}) EXPECT_EQ(r.days, gui::IsShown(editor, id));
-    for (int id = IDC_AD_SUN; id <= IDC_AD_SAT; ++id) EXPECT_EQ(r.days, gui::IsShown(editor, id));
+    for (int id = IDC_AD_SUN; id <= IDC_AD_SAT; ++id) EXPECT_EQ(r.dayBoxes, gui::IsShown(editor, id));
+    EXPECT_EQ(r.ordinal, gui::IsShown(editor, IDC_AD_ORDINAL));
+    EXPECT_EQ(r.daysBefore, gui::IsShown(editor, IDC_AD_DAYS_BEFORE));
+    EXPECT_EQ(r.daysBefore, gui::IsShown(editor, IDC_AD_DAYS_BEFORE_LABEL));
+    EXPECT_EQ(!monthly, gui::IsShown(editor, IDC_AD_ICON));
 }
 
 TEST_F(EditorRulesTest, EachRepeatModeShowsItsGroupAndATemplateKeepsPickersDisabled) {

@@ -73,6 +73,27 @@ TEST_F(EditorShots, EditorInEachShape) {
     days.time = MakeTime(2030, 6, 17, 18, 15, 0);
     Shoot(AddAlarm(days), "editor-selected-days");
 
+    AlarmFields weekDay;
+    weekDay.text = "Team meeting";
+    weekDay.action = 6;
+    weekDay.repeatMode = RepeatWeekDayOfMonth;
+    weekDay.repeatCount = 1;
+    weekDay.repeatUnit = UnitMonths;
+    weekDay.days[2] = 1;
+    weekDay.ordinal = 2;
+    weekDay.time = MakeTime(2030, 6, 11, 9, 30, 0);
+    Shoot(AddAlarm(weekDay), "editor-week-day-of-month");
+
+    AlarmFields lastDay;
+    lastDay.text = "Pay the rent";
+    lastDay.action = 5;
+    lastDay.repeatMode = RepeatLastDayOfMonth;
+    lastDay.repeatCount = 1;
+    lastDay.repeatUnit = UnitMonths;
+    lastDay.daysBefore = 2;
+    lastDay.time = MakeTime(2030, 6, 28, 12, 0, 0);
+    Shoot(AddAlarm(lastDay), "editor-last-day-of-month");
+
     AlarmFields normal;
     normal.text = "New alarm";
     normal.action = 1;

@@ -66,6 +66,8 @@ struct AlarmFields {
     uint32_t repeatSound = 0;
     uint32_t repeatUnit = 0;
     uint32_t cutOffWarn = 0;
+    uint32_t ordinal = 0;     // Reserved3
+    uint32_t daysBefore = 0;  // Reserved4
 };
 
 inline void WriteFields(uint32_t record, const AlarmFields& a) {
@@ -88,6 +90,8 @@ inline void WriteFields(uint32_t record, const AlarmFields& a) {
     AlarmTable.WriteNumber(record, Field::RepeatSound, a.repeatSound);
     AlarmTable.WriteNumber(record, Field::RepeatUnit, a.repeatUnit);
     AlarmTable.WriteNumber(record, Field::CutOffWarn, a.cutOffWarn);
+    AlarmTable.WriteNumber(record, Field::Reserved3, a.ordinal);
+    AlarmTable.WriteNumber(record, Field::Reserved4, a.daysBefore);
 }
 
 inline AlarmFields ReadFields(uint32_t record) {
@@ -105,6 +109,8 @@ inline AlarmFields ReadFields(uint32_t record) {
     a.repeatSound = AlarmTable.ReadNumber(record, Field::RepeatSound);
     a.repeatUnit = AlarmTable.ReadNumber(record, Field::RepeatUnit);
     a.cutOffWarn = AlarmTable.ReadNumber(record, Field::CutOffWarn);
+    a.ordinal = AlarmTable.ReadNumber(record, Field::Reserved3);
+    a.daysBefore = AlarmTable.ReadNumber(record, Field::Reserved4);
     return a;
 }
 
@@ -122,6 +128,8 @@ inline void ExpectSameFields(const AlarmFields& want, const AlarmFields& got) {
     EXPECT_EQ(want.repeatSound, got.repeatSound);
     EXPECT_EQ(want.repeatUnit, got.repeatUnit);
     EXPECT_EQ(want.cutOffWarn, got.cutOffWarn);
+    EXPECT_EQ(want.ordinal, got.ordinal);
+    EXPECT_EQ(want.daysBefore, got.daysBefore);
 }
 
 // ---- Script-side helpers ------------------------------------------------------
