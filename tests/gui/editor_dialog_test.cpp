@@ -26,12 +26,12 @@ const ControlLayout kControls[] = {
     {IDC_AD_FILE, "Edit", nullptr, 28, 51, 162, 12, ES_AUTOHSCROLL | kTab, 0},
     {IDC_AD_PARAMETERS, "Edit", nullptr, 192, 51, 50, 12, ES_AUTOHSCROLL | kTab, 0},
     {IDC_AD_CHANGE, "Button", "Change", 244, 51, 32, 12, kTab, BS_DEFPUSHBUTTON},
-    {IDC_AD_REPEAT_MODE, "ComboBox", nullptr, 4, 67, 69, -1, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 0},
-    {IDC_AD_COUNT, "Edit", nullptr, 75, 67, 42, 13, kTab, 0},
+    {IDC_AD_REPEAT_MODE, "ComboBox", nullptr, 4, 67, 82, -1, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 0},
+    {IDC_AD_COUNT, "Edit", nullptr, 88, 67, 31, 13, ES_AUTOHSCROLL | kTab, 0},
     {IDC_AD_UNIT, "ComboBox", nullptr, 122, 67, 48, -1, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 0},
-    {IDC_AD_ALL, "Button", "All", 87, 67, 25, 14, kTab, 0},
-    {IDC_AD_WORK, "Button", "Work", 115, 67, 25, 14, kTab, 0},
-    {IDC_AD_NONE, "Button", "None", 143, 67, 25, 14, kTab, 0},
+    {IDC_AD_ALL, "Button", "All", 90, 67, 25, 14, kTab, 0},
+    {IDC_AD_WORK, "Button", "Work", 118, 67, 25, 14, kTab, 0},
+    {IDC_AD_NONE, "Button", "None", 146, 67, 25, 14, kTab, 0},
     {IDC_AD_MON, "Button", "Mon", 52, 85, 31, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_TUE, "Button", "Tue", 86, 85, 25, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_WED, "Button", "Wed", 119, 85, 29, 8, BS_AUTOCHECKBOX | kTab, 0},
@@ -46,6 +46,9 @@ const ControlLayout kControls[] = {
     {IDC_AD_REPEAT_SOUND, "Button", "Repeat", 218, 67, 45, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_SUBTLE, "Button", "Subtle", 218, 78, 39, 8, BS_AUTOCHECKBOX | kTab, 0},
     {IDC_AD_CASUAL, "Button", "Casual", 218, 89, 39, 8, BS_AUTOCHECKBOX | kTab, 0},
+    {IDC_AD_ORDINAL, "ComboBox", nullptr, 4, 84, 44, -1, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 0},
+    {IDC_AD_DAYS_BEFORE_LABEL, "Static", "Days before the last day", 4, 86, 86, 8, 0, kTab},
+    {IDC_AD_DAYS_BEFORE, "Edit", nullptr, 92, 84, 20, 13, ES_NUMBER | kTab, 0},
 };
 
 std::vector<std::string> ComboEntries(HWND dialog, int id) {
@@ -117,8 +120,11 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
             EXPECT_EQ(0u, s & c.absent);
         }
         EXPECT_EQ((std::vector<std::string>{"On", "Date", "Action", "Text", "Parameters", "Repeat mode",
-                                            "Repeat count", "Repeat unit", "icon"}),
+                                            "Repeat count", "Repeat unit", "Week of the month"}),
                   UnnamedStatics(editor));
+        // The icon has an id of its own: the monthly modes hide it for their controls.
+        EXPECT_EQ(DWORD(SS_ICON), GetWindowLongA(GetDlgItem(editor, IDC_AD_ICON), GWL_STYLE) & SS_TYPEMASK);
+        EXPECT_NE(0, SendDlgItemMessageA(editor, IDC_AD_ICON, STM_GETICON, 0, 0));
 
         EXPECT_EQ((std::vector<std::string>{"Play Wave File", "Random Wave", "Wave Only",
                                             "Run File", "Random File", "Default Sound",
@@ -126,7 +132,8 @@ TEST_F(EditorDialogTest, ControlsAreThoseOfTheTemplate) {
                                             "Log Off", "Power Off"}),
                   ComboEntries(editor, IDC_AD_ACTION));
         EXPECT_EQ((std::vector<std::string>{"Just Once", "Delete After", "Repeat Every",
-                                            "Set on Boot", "Selected Days"}),
+                                            "Set on Boot", "Selected Days", "Week Day of Month",
+                                            "Last Day of Month"}),
                   ComboEntries(editor, IDC_AD_REPEAT_MODE));
         EXPECT_EQ((std::vector<std::string>{"Seconds", "Minutes", "Hours", "Days", "Weeks",
                                             "Months", "Years"}),
