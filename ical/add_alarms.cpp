@@ -21,8 +21,11 @@ std::string SameAlarmKey(const WorkingAlarmRecord& w) {
         std::to_string(w.Time) + '|' + std::to_string(w.Action) + '|' + std::to_string(w.RepeatMode) + '|';
     if (RepeatModeOf(w.RepeatMode).countAndUnit)
         key += std::to_string(w.RepeatCount) + '|' + std::to_string(w.RepeatUnit);
-    if (RepeatModeOf(w.RepeatMode).days)
+    const RepeatModeKind& mode = RepeatModeOf(w.RepeatMode);
+    if (mode.days || mode.month == MonthPlace::WeekDay)
         for (uint32_t d = 0; d < 7; ++d) key += w.Days[d] ? '1' : '0';
+    if (mode.month != MonthPlace::None)
+        key += std::to_string(w.RepeatCount) + '|' + std::to_string(w.Ordinal) + '|' + std::to_string(w.DaysBefore);
     return key + '|' + w.Text;
 }
 
@@ -46,6 +49,8 @@ WorkingAlarmRecord AsRecord(const ImportedAlarm& a) {
     w.RepeatCount = a.RepeatCount;
     w.RepeatUnit = a.RepeatUnit;
     for (uint32_t d = 0; d < 7; ++d) w.Days[d] = a.Days[d];
+    w.Ordinal = a.Ordinal;
+    w.DaysBefore = a.DaysBefore;
     CopyTextCut(w.Text, a.Text.c_str(), sizeof w.Text);
     CopyTextCut(w.FilePath, a.FilePath.c_str(), sizeof w.FilePath);
     CopyTextCut(w.Parameters, a.Parameters.c_str(), sizeof w.Parameters);

@@ -51,7 +51,7 @@ void ExportAlarm(RecordFile& table, uint32_t r, uint32_t uid, const std::string&
     Line("DTSTAMP", stamp, out);
     Line("DTSTART", FormatDateTime(w.Time, false), out);
     Line("SUMMARY", text, out);
-    const std::string rule = RepeatAsRule(w.RepeatMode, w.RepeatCount, w.RepeatUnit, w.Days);
+    const std::string rule = RepeatAsRule(RepeatRuleOfAlarm(w));
     if (!rule.empty()) Line("RRULE", rule, out);
 
     VokNumber(VokTime, w.Time, out);
@@ -68,6 +68,8 @@ void ExportAlarm(RecordFile& table, uint32_t r, uint32_t uid, const std::string&
     VokNumber(VokFlags, w.Flags, out);
     VokNumber(VokCutOffWarn, w.CutOffWarn, out);
     VokNumber(VokRepeatSound, w.RepeatSound, out);
+    VokNumber(VokOrdinal, w.Ordinal, out);
+    VokNumber(VokDaysBefore, w.DaysBefore, out);
 
     // An alarm that is switched off reminds of nothing in a calendar either.
     if (w.Enabled != 0) {

@@ -83,19 +83,37 @@ void MoveDays(RepeatRule& repeat, const Coming& coming) {
 // would step from the wrong day (30 April, 30 May, 30 June ... instead of the
 // eves of each 1st).
 bool KeepsTheDay(const RepeatRule& repeat, const Coming& coming) {
-    const bool calendarStep = repeat.RepeatMode == RepeatEvery && RepeatUnitOf(repeat.RepeatUnit).months != 0;
+    const bool calendarStep = (repeat.RepeatMode == RepeatEvery && RepeatUnitOf(repeat.RepeatUnit).months != 0) ||
+                              RepeatModeOf(repeat.RepeatMode).month != MonthPlace::None;
     return !calendarStep || coming.alarm / kTicksPerDay == coming.wall / kTicksPerDay;
 }
 
 // The X-VOKALARM- repeat fields hold while the event still says what they
 // say: an event whose rule was changed in a calendar program goes by its rule.
+// The repeat the X-VOKALARM- properties hold (a monthly place only where
+// they hold one: files of versions before it have none, and mean 0).
+RepeatRule VokRepeat(const VokValues& v) {
+    RepeatRule rule;
+    rule.RepeatMode = v.repeatMode;
+    rule.RepeatCount = v.repeatCount;
+    rule.RepeatUnit = v.repeatUnit;
+    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = v.days[d] != 0;
+    rule.Ordinal = v.present[VokOrdinal] ? v.ordinal : 0;
+    rule.DaysBefore = v.present[VokDaysBefore] ? v.daysBefore : 0;
+    return rule;
+}
+
 bool VokRepeatAgrees(const VokValues& v, bool hasSeries, bool sayable, const RepeatRule& derived) {
     if (!v.present[VokRepeatMode] || !v.present[VokRepeatCount] || !v.present[VokRepeatUnit] || !v.present[VokDays])
         return false;
-    if (RepeatAsRule(v.repeatMode, v.repeatCount, v.repeatUnit, v.days).empty()) return !hasSeries;
+    const RepeatRule own = VokRepeat(v);
+    const std::string rule = RepeatAsRule(own);
+    if (rule.empty()) return !hasSeries;
     if (!hasSeries || !sayable || derived.RepeatMode != v.repeatMode) return false;
     if (v.repeatMode == RepeatEvery)
         return derived.RepeatUnit == v.repeatUnit && derived.RepeatCount == std::max<uint32_t>(v.repeatCount, 1);
+    // A monthly mode: the event's rule says all of it.
+    if (RepeatModeOf(v.repeatMode).month != MonthPlace::None) return RepeatAsRule(derived) == rule;
     for (uint32_t d = 0; d < 7; ++d)
         if (derived.Days[d] != (v.days[d] != 0)) return false;
     return true;
@@ -220,10 +238,12 @@ private:
         alarm.Time = coming.alarm;
         if (hasSeries && sayable) {
             alarm.RepeatMode = derived.RepeatMode;
-            if (derived.RepeatMode == RepeatEvery) {
+            if (derived.RepeatMode == RepeatEvery || RepeatModeOf(derived.RepeatMode).month != MonthPlace::None) {
                 alarm.RepeatCount = derived.RepeatCount;
                 alarm.RepeatUnit = derived.RepeatUnit;
             }
+            alarm.Ordinal = derived.Ordinal;
+            alarm.DaysBefore = derived.DaysBefore;
             for (uint32_t d = 0; d < 7; ++d) alarm.Days[d] = derived.Days[d] ? 1 : 0;
         } else {
             alarm.RepeatMode = RepeatJustOnce;
@@ -242,12 +262,10 @@ private:
         alarm.RepeatCount = v.repeatCount;
         alarm.RepeatUnit = v.repeatUnit;
         std::copy(v.days, v.days + 7, alarm.Days);
+        const RepeatRule rule = VokRepeat(v);
+        alarm.Ordinal = rule.Ordinal;
+        alarm.DaysBefore = rule.DaysBefore;
         if (time < now_ && v.repeatMode != RepeatSetOnBoot) {
-            RepeatRule rule;
-            rule.RepeatMode = v.repeatMode;
-            rule.RepeatCount = v.repeatCount;
-            rule.RepeatUnit = v.repeatUnit;
-            for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = v.days[d] != 0;
             AlarmTime next = 0;
             if (!NextOccurrence(rule, time, now_, false, next)) return false;
             time = next;

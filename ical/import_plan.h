@@ -8,9 +8,10 @@
 // (ical/event_reminders.h). A date without a time is taken at 09:00; with a
 // trigger, the trigger counts from the start of the day, as calendar
 // programs count it ("-PT15H": 09:00 the day before). The rule becomes
-// "Repeat Every" or "Selected Days" where the program can say it and the
-// event's clock keeps in step with the user's for the next two years; any
-// other rule gives its next occurrence as a one-off ("Just Once").
+// "Repeat Every", "Selected Days", "Week Day of Month" or "Last Day of
+// Month" where the program can say it and the event's clock keeps in step
+// with the user's for the next two years; any other rule gives its next
+// occurrence as a one-off ("Just Once").
 // X-VOKALARM- properties, where they agree with the event, restore the
 // record's own fields. Skipped: events that are past and do not repeat,
 // cancelled ones, and ones that cannot be read.
@@ -36,6 +37,8 @@ struct ImportedAlarm {
     uint32_t RepeatCount = 10;  // the editor's defaults
     uint32_t RepeatUnit = 0;
     uint32_t Days[7] = {};
+    uint32_t Ordinal = 0;     // "Week Day of Month"
+    uint32_t DaysBefore = 0;  // "Last Day of Month"
     std::string Text;
     std::string FilePath;
     std::string Parameters;

@@ -9,6 +9,33 @@ const char* const kDayNames[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 // Empty, or exactly DTSTART's own value.
 bool Restates(const std::vector<int>& list, int own) { return list.empty() || (list.size() == 1 && list[0] == own); }
 
+// The monthly modes: one BYDAY of the first to the fourth or the last week
+// day, or one BYMONTHDAY from the last day back to 27 days before it, every
+// n months, or every n years in the one month BYMONTH names.
+bool AsMonthPlace(const RecurrenceRule& rule, RepeatRule& repeat) {
+    const Frequency f = rule.freq;
+    if (f != Frequency::Monthly && f != Frequency::Yearly) return false;
+    if (f == Frequency::Yearly ? rule.byMonth.size() != 1 : !rule.byMonth.empty()) return false;
+    const uint64_t months = uint64_t(rule.interval) * (f == Frequency::Yearly ? 12 : 1);
+    if (months > 0xFFFFFFFFu) return false;
+    if (rule.byDay.size() == 1 && rule.byMonthDay.empty()) {
+        const WeekdayNum& day = rule.byDay[0];
+        if (day.ordinal != -1 && (day.ordinal < 1 || day.ordinal > 4)) return false;
+        repeat.RepeatMode = RepeatWeekDayOfMonth;
+        repeat.Ordinal = day.ordinal == -1 ? kLastOrdinal : static_cast<uint32_t>(day.ordinal);
+        repeat.Days[day.weekday] = true;
+    } else if (rule.byDay.empty() && rule.byMonthDay.size() == 1 && rule.byMonthDay[0] < 0 &&
+               rule.byMonthDay[0] >= -int(kMostDaysBefore) - 1) {
+        repeat.RepeatMode = RepeatLastDayOfMonth;
+        repeat.DaysBefore = static_cast<uint32_t>(-rule.byMonthDay[0] - 1);
+    } else {
+        return false;
+    }
+    repeat.RepeatCount = static_cast<uint32_t>(months);
+    repeat.RepeatUnit = UnitMonths;
+    return true;
+}
+
 }  // namespace
 
 bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatRule& repeat) {
@@ -21,6 +48,8 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
     if (!(f > Frequency::Secondly ? Restates(rule.bySecond, start.Second) : rule.bySecond.empty())) return false;
     if (!(f > Frequency::Minutely ? Restates(rule.byMinute, start.Minute) : rule.byMinute.empty())) return false;
     if (!(f > Frequency::Hourly ? Restates(rule.byHour, start.Hour) : rule.byHour.empty())) return false;
+    if (AsMonthPlace(rule, repeat)) return true;
+    repeat = RepeatRule();
     if (!(f == Frequency::Yearly ? Restates(rule.byMonth, start.Month) : rule.byMonth.empty())) return false;
     if (!(f >= Frequency::Monthly ? Restates(rule.byMonthDay, start.Day) : rule.byMonthDay.empty())) return false;
     if (!rule.byDay.empty()) {
@@ -45,16 +74,27 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
     return repeat.RepeatUnit < kRepeatUnitCount;
 }
 
-std::string RepeatAsRule(uint32_t mode, uint32_t count, uint32_t unit, const uint32_t (&days)[7]) {
-    const char* freq = RepeatUnitOf(unit).freq;
-    if (mode == RepeatEvery && freq) {
-        // A count of 0 (a damaged record) steps as 1, here as in the program.
-        return std::string("FREQ=") + freq + ";INTERVAL=" + std::to_string(count == 0 ? 1 : count);
+std::string RepeatAsRule(const RepeatRule& repeat) {
+    // A count of 0 (a damaged record) steps as 1, here as in the program.
+    const std::string interval = ";INTERVAL=" + std::to_string(repeat.RepeatCount == 0 ? 1 : repeat.RepeatCount);
+    const char* freq = RepeatUnitOf(repeat.RepeatUnit).freq;
+    switch (RepeatModeOf(repeat.RepeatMode).month) {
+    case MonthPlace::WeekDay: {
+        const uint32_t day = RuleWeekDay(repeat);
+        if (day > 6 || repeat.Ordinal == 0 || repeat.Ordinal > kLastOrdinal) return std::string();
+        const std::string ordinal = repeat.Ordinal == kLastOrdinal ? "-1" : std::to_string(repeat.Ordinal);
+        return "FREQ=MONTHLY" + interval + ";BYDAY=" + ordinal + kDayNames[day];
     }
-    if (mode != RepeatSelectedDays) return std::string();
+    case MonthPlace::LastDay:
+        if (repeat.DaysBefore > kMostDaysBefore) return std::string();
+        return "FREQ=MONTHLY" + interval + ";BYMONTHDAY=-" + std::to_string(repeat.DaysBefore + 1);
+    case MonthPlace::None: break;
+    }
+    if (repeat.RepeatMode == RepeatEvery && freq) return std::string("FREQ=") + freq + interval;
+    if (repeat.RepeatMode != RepeatSelectedDays) return std::string();
     std::string list;
     for (uint32_t d = 0; d < 7; ++d) {
-        if (days[d] == 0) continue;
+        if (!repeat.Days[d]) continue;
         if (!list.empty()) list += ',';
         list += kDayNames[d];
     }

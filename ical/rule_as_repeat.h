@@ -1,7 +1,11 @@
 // Which recurrence rules the program's own repeat modes can say, both ways:
 // "Repeat Every" n units is FREQ=SECONDLY..YEARLY;INTERVAL=n, "Selected
 // Days" is FREQ=WEEKLY;BYDAY=... with interval 1 (and, coming in, also
-// FREQ=DAILY;BYDAY=..., Outlook's "every weekday"). The program's month and
+// FREQ=DAILY;BYDAY=..., Outlook's "every weekday"), "Week Day of Month" is
+// FREQ=MONTHLY;INTERVAL=n;BYDAY=2TU (-1 the last), "Last Day of Month"
+// FREQ=MONTHLY;INTERVAL=n;BYMONTHDAY=-1 (-k: k - 1 days before it); a yearly
+// rule in one month (FREQ=YEARLY;BYMONTH=11;BYDAY=4TH) is the same every 12
+// months. The program's month and
 // year steps leave out the months and years that lack the day, as RFC 5545
 // does, so 31 January monthly and 29 February yearly mean the same on both
 // sides.
@@ -23,8 +27,8 @@ namespace ics {
 bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatRule& repeat);
 
 // The RRULE value of a repeat, empty when it has none: "Just Once", "Delete
-// After" and "Set on Boot", "Selected Days" with no day ticked, and units
-// the program does not know.
-std::string RepeatAsRule(uint32_t mode, uint32_t count, uint32_t unit, const uint32_t (&days)[7]);
+// After" and "Set on Boot", "Selected Days" with no day ticked, a monthly
+// mode whose place is damaged, and units the program does not know.
+std::string RepeatAsRule(const RepeatRule& repeat);
 
 }  // namespace ics

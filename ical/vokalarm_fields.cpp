@@ -14,6 +14,7 @@ const char* const kNames[VokFieldCount] = {
     "X-VOKALARM-TIME",   "X-VOKALARM-REPEAT-MODE", "X-VOKALARM-REPEAT-COUNT", "X-VOKALARM-REPEAT-UNIT",
     "X-VOKALARM-DAYS",   "X-VOKALARM-ENABLED",     "X-VOKALARM-ACTION",       "X-VOKALARM-FILE",
     "X-VOKALARM-PARAMETERS", "X-VOKALARM-FLAGS",   "X-VOKALARM-CUTOFF-WARN",  "X-VOKALARM-REPEAT-SOUND",
+    "X-VOKALARM-ORDINAL", "X-VOKALARM-DAYS-BEFORE",
 };
 
 bool ReadUnsigned(const std::string& text, uint64_t limit, uint64_t& value) {
@@ -61,6 +62,8 @@ bool ReadOne(VokField field, const std::string& value, VokValues& v) {
     case VokFlags: return ReadNumber(value, v.flags);
     case VokCutOffWarn: return ReadNumber(value, v.cutOffWarn);
     case VokRepeatSound: return ReadNumber(value, v.repeatSound);
+    case VokOrdinal: return ReadNumber(value, v.ordinal);
+    case VokDaysBefore: return ReadNumber(value, v.daysBefore);
     default: return false;
     }
 }

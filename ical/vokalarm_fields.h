@@ -16,6 +16,8 @@
 // | X-VOKALARM-FLAGS          | Flags                       | decimal                    |
 // | X-VOKALARM-CUTOFF-WARN    | CutOffWarn                  | decimal                    |
 // | X-VOKALARM-REPEAT-SOUND   | RepeatSound                 | decimal                    |
+// | X-VOKALARM-ORDINAL        | Reserved3                   | decimal                    |
+// | X-VOKALARM-DAYS-BEFORE    | Reserved4                   | decimal                    |
 //
 // The time is there because DTSTART has whole seconds and an alarm time has
 // ticks; the import takes it only while it agrees with DTSTART to the
@@ -41,6 +43,8 @@ enum VokField : uint32_t {
     VokFlags,
     VokCutOffWarn,
     VokRepeatSound,
+    VokOrdinal,
+    VokDaysBefore,
     VokFieldCount,
 };
 
@@ -52,6 +56,7 @@ struct VokValues {
     uint32_t repeatMode = 0, repeatCount = 0, repeatUnit = 0;
     uint32_t days[7] = {};
     uint32_t enabled = 0, action = 0, flags = 0, cutOffWarn = 0, repeatSound = 0;
+    uint32_t ordinal = 0, daysBefore = 0;
     std::string file, parameters;  // ANSI
 };
 

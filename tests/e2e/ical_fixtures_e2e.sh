@@ -45,10 +45,11 @@ check_fixture google_work.ics "4 imported|2 as a one-off|1 skipped||" \
   "2041-06-01 15:00:00|0|-------|6|Call with Tokyo" \
   "2041-04-30 09:00:00|0|-------|6|Rent due"
 
-# Outlook's zone starts in 1601; its yearly rule restates the date.
-check_fixture outlook_berlin.ics "3 imported|1 as a one-off|0 skipped||" \
+# Outlook's zone starts in 1601; its yearly rule restates the date; its
+# second Tuesday is "Week Day of Month".
+check_fixture outlook_berlin.ics "3 imported|0 as a one-off|0 skipped||" \
   '2041-10-15 08:45:00|2|-------|6|Jahresgespr\xE4ch' \
-  "2041-05-14 12:45:00|0|-------|6|Projekt-Review" \
+  "2041-05-14 12:45:00|5|--T----|6|Projekt-Review" \
   '2041-02-12 07:15:00|0|-------|6|Zahnarzt, Dr. M\xFCller'
 
 # Sydney's summer is London's winter: 08:00 there on 10 January is 21:00

@@ -4,7 +4,8 @@
 # - an independent reader (Debian's python3-icalendar and
 #   python3-recurring-ical-events) reads the file, and the first 20
 #   occurrences it computes for each repeating alarm are the program's own
-#   walk (months from the 31st, 29 February, week days);
+#   walk (months from the 31st, 29 February, week days, the n-th and last
+#   week day of the month, the month's last day and days before it);
 # - "/import FILE" into an empty database gives the same records, field for
 #   field, tells the result in the message box and ends; a second import of
 #   the same file adds nothing; with an instance running, the file is handed
@@ -18,7 +19,7 @@ db="$APP/sVokAlm.dat"
 
 probe makealarms "$db" || fail "no alarms made"
 probe dump "$db" > "$WORK/made.txt"
-[ "$(wc -l < "$WORK/made.txt")" = 13 ] || fail "the database holds $(wc -l < "$WORK/made.txt") alarms"
+[ "$(wc -l < "$WORK/made.txt")" = 18 ] || fail "the database holds $(wc -l < "$WORK/made.txt") alarms"
 
 # Runs the program with the switches and waits for it; its exit code.
 run_switch() {
@@ -37,7 +38,7 @@ pass "/export wrote the calendar and ended"
 probe dump "$db" > "$WORK/before.txt"
 uid_field() { cut -d'|' -f21 "$1"; }
 [ "$(uid_field "$WORK/made.txt" | sort -u)" = 0 ] || fail "the alarms had numbers before the export"
-[ "$(uid_field "$WORK/before.txt" | grep -vx 0 | sort -u | wc -l)" = 13 ] || fail "the export gave no numbers"
+[ "$(uid_field "$WORK/before.txt" | grep -vx 0 | sort -u | wc -l)" = 18 ] || fail "the export gave no numbers"
 diff <(cut -d'|' -f1-20,22- "$WORK/made.txt") <(cut -d'|' -f1-20,22- "$WORK/before.txt") >/dev/null ||
   fail "the export changed the alarms"
 for uid in $(uid_field "$WORK/before.txt"); do
@@ -58,10 +59,14 @@ PYCHECK
 "$PY" "$READER" "$APP/out.ics" 20 | tr -d '\r' > "$WORK/reader.txt" || fail "the reader could not read the export"
 probe walk "$db" 20 > "$WORK/walk.txt"
 echo "--- the reader:"; cat "$WORK/reader.txt"
-[ "$(wc -l < "$WORK/walk.txt")" = 9 ] || fail "the walk has $(wc -l < "$WORK/walk.txt") repeating alarms"
+[ "$(wc -l < "$WORK/walk.txt")" = 14 ] || fail "the walk has $(wc -l < "$WORK/walk.txt") repeating alarms"
 diff "$WORK/walk.txt" "$WORK/reader.txt" || fail "the reader's occurrences differ from the program's walk"
 grep -q '^Monthly on the 31st|.*0331T080000,.*0531T' "$WORK/reader.txt" || fail "months from the 31st"
 grep -q '^Yearly on 29 February|[0-9]*0229T080000,' "$WORK/reader.txt" || fail "29 February"
+grep -q '^Fourth Thursday of November|[0-9]*112[2-8]T180000,[0-9]*112[2-8]T180000,' "$WORK/reader.txt" ||
+  fail "the fourth Thursday of November"
+grep -q 'RRULE:FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR' "$APP/out.ics" || fail "the last Friday's rule"
+grep -q 'RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=-4' "$APP/out.ics" || fail "3 days before the last day's rule"
 pass "the reader's first 20 occurrences of each repeating alarm are the program's walk"
 
 # A second export beside the running program: the same alarms.
@@ -101,7 +106,7 @@ asked="$(answer)"
 [[ "$asked" == *" of its alarms run a program|or end the Windows session.|Import them too?||" ]] ||
   fail "no question before the alarms that run programs: $asked"
 got="$(answer)"
-[ "$got" = "13 imported|0 as a one-off|0 skipped||" ] || fail "the result box said: $got"
+[ "$got" = "18 imported|0 as a one-off|0 skipped||" ] || fail "the result box said: $got"
 wait_exit "$importer" 30 || fail "/import did not end"
 wait "$importer" || fail "/import ended with a failure"
 [ "$(probe count - VOKADLG hidden)" = 0 ] || fail "/import made a main window"
@@ -111,7 +116,7 @@ pass "/import into an empty database gives the same records, field for field"
 
 start_program /import 'cal.ics'
 got="$(answer)"
-[ "$got" = "0 imported|0 as a one-off|13 skipped||" ] || fail "the second import said: $got"
+[ "$got" = "0 imported|0 as a one-off|18 skipped||" ] || fail "the second import said: $got"
 wait_exit "$VOK_PID" 30 || fail "the second /import did not end"
 diff "$WORK/before.txt" <(probe dump "$APP/sVokAlm.dat") >/dev/null || fail "the second import changed the database"
 pass "importing the same file twice adds nothing"

@@ -18,12 +18,14 @@ struct Kind {
     const char* text;
     const char* file;
     const char* parameters;
+    uint32_t ordinal = 0, daysBefore = 0;  // the monthly modes' place (Reserved3, Reserved4)
 };
 
 // Times of the alarms: tomorrow's day at 07:30:15 and a bit, the next 31st,
-// the next 29 February, the next Monday.
+// the next 29 February, the next Monday; tomorrow at 09:00 and the next 1st
+// of November at 18:00, from which the monthly modes start.
 struct Times {
-    AlarmTime soon, the31st, leapDay, monday;
+    AlarmTime soon, the31st, leapDay, monday, tomorrowAtNine, november;
 };
 
 Times ComingTimes() {
@@ -42,6 +44,8 @@ Times ComingTimes() {
     t.leapDay = TicksAt(y, 2, 29, 8, 0);
     const uint32_t ahead = (8 - today.DayOfWeek) % 7 == 0 ? 7 : (8 - today.DayOfWeek) % 7;
     t.monday = midnight + ahead * kTicksPerDay + 6 * kTicksPerHour + 45 * kTicksPerMinute;
+    t.tomorrowAtNine = midnight + kTicksPerDay + 9 * kTicksPerHour;
+    t.november = TicksAt(today.Month < 11 ? today.Year : today.Year + 1, 11, 1, 18, 0);
     return t;
 }
 
@@ -59,9 +63,25 @@ const Kind kKinds[] = {
     {4, 10, 0, 10, 0, 0, 0, 1, "0111110", "Work days", "", ""},
     {4, 10, 0, 11, 0, 1, 10, 1, "1000001", "Weekends", "", ""},
     {0, 10, 0, 6, 4, 1, 10, 1, "0000000", "Caf\xE9 \x80 5", "", ""},
+    {5, 1, 5, 6, 0, 1, 10, 1, "0010000", "Second Tuesday", "", "", 2},
+    {5, 2, 5, 5, 0, 1, 10, 1, "0000010", "Last Friday every 2 months", "", "", 5},
+    {5, 12, 5, 6, 0, 0, 10, 1, "0000100", "Fourth Thursday of November", "", "", 4},
+    {6, 1, 5, 6, 0, 0, 10, 1, "0000000", "Last day of the month", "", ""},
+    {6, 3, 5, 5, 0, 1, 10, 1, "0000000", "3 days before the last, every 3 months", "", "", 0, 3},
 };
 
 AlarmTime TimeOf(const Kind& k, const Times& t) {
+    if (RepeatModeOf(k.mode).month != MonthPlace::None) {
+        RepeatRule rule;
+        rule.RepeatMode = k.mode;
+        rule.RepeatCount = k.count;
+        for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = k.days[d] == '1';
+        rule.Ordinal = k.ordinal;
+        rule.DaysBefore = k.daysBefore;
+        AlarmTime first = 0;
+        FirstOccurrenceFrom(rule, k.count == 12 ? t.november : t.tomorrowAtNine, first);
+        return first;
+    }
     if (k.mode == 2 && k.unit == 5) return t.the31st;
     if (k.mode == 2 && k.unit == 6) return t.leapDay;
     if (k.mode == 4) return t.monday + (k.days[1] == '1' ? 0 : 5 * kTicksPerDay);  // a Monday or a Saturday
@@ -87,6 +107,8 @@ int MakeAlarms(const char* path) {
         table.WriteText(r, Field::Text, k.text);
         table.WriteText(r, Field::FilePath, k.file);
         table.WriteText(r, Field::Parameters, k.parameters);
+        table.WriteNumber(r, Field::Reserved3, k.ordinal);
+        table.WriteNumber(r, Field::Reserved4, k.daysBefore);
         WriteAlarmTime(table, r, TimeOf(k, times));
     }
     return 0;
@@ -154,13 +176,11 @@ int Local(const char* path) {
 // Each firing is followed by the step the scheduler makes just after it.
 int Walk(const char* path, int count) {
     return EachRecord(path, [count](RecordFile& table, uint32_t r) {
-        RepeatRule rule;
-        rule.RepeatMode = table.ReadNumber(r, Field::RepeatMode);
-        rule.RepeatCount = table.ReadNumber(r, Field::RepeatCount);
-        rule.RepeatUnit = table.ReadNumber(r, Field::RepeatUnit);
+        const RepeatRule rule = RepeatRuleOf(table, r);
         bool anyDay = false;
-        for (uint32_t d = 0; d < 7; ++d) anyDay |= rule.Days[d] = table.ReadNumber(r, Field::Sun + d) != 0;
-        const bool repeats = (rule.RepeatMode == 2 && rule.RepeatUnit <= 6) || (rule.RepeatMode == 4 && anyDay);
+        for (bool day : rule.Days) anyDay |= day;
+        const bool repeats = (rule.RepeatMode == 2 && rule.RepeatUnit <= 6) || (rule.RepeatMode == 4 && anyDay) ||
+                             RepeatModeOf(rule.RepeatMode).month != MonthPlace::None;
         if (!repeats) return;
         std::string line = Printable(table.ReadText(r, Field::Text)) + "|";
         AlarmTime t = ReadAlarmTime(table, r);

@@ -109,12 +109,15 @@ TEST(RepeatUnitKinds, EveryUnitIsFixedOrOnTheCalendarWithItsOwnLabelAndFreq) {
 // "Repeat Every" n of each unit is exported as a rule that the import reads
 // back as the same n of the same unit.
 TEST(RepeatUnitKinds, EveryUnitComesBackFromItsICalendarRule) {
-    const uint32_t noDays[7] = {};
     CalendarTime start;
     ASSERT_TRUE(TimeToCalendar(uint64_t(13000000000) * kTicksPerSecond, start));
     for (uint32_t u = 0; u < kRepeatUnitCount; ++u) {
         for (uint32_t count : {1u, 3u}) {
-            const std::string text = ics::RepeatAsRule(RepeatEvery, count, u, noDays);
+            RepeatRule every;
+            every.RepeatMode = RepeatEvery;
+            every.RepeatCount = count;
+            every.RepeatUnit = u;
+            const std::string text = ics::RepeatAsRule(every);
             SCOPED_TRACE(text);
             ics::RecurrenceRule rule;
             ASSERT_TRUE(ics::ParseRecurrenceRule(text, rule));
@@ -125,7 +128,55 @@ TEST(RepeatUnitKinds, EveryUnitComesBackFromItsICalendarRule) {
             EXPECT_EQ(count, back.RepeatCount);
         }
     }
-    EXPECT_EQ("", ics::RepeatAsRule(RepeatEvery, 1, kRepeatUnitCount, noDays));
+    RepeatRule unknown;
+    unknown.RepeatMode = RepeatEvery;
+    unknown.RepeatCount = 1;
+    unknown.RepeatUnit = kRepeatUnitCount;
+    EXPECT_EQ("", ics::RepeatAsRule(unknown));
+}
+
+// The monthly modes' rules as the export writes them, and read back as the
+// same mode, count, day and place; a damaged place says no rule.
+TEST(RepeatModeKinds, TheMonthlyModesComeBackFromTheirICalendarRules) {
+    CalendarTime start;
+    ASSERT_TRUE(TimeToCalendar(uint64_t(13000000000) * kTicksPerSecond, start));
+    const struct {
+        uint32_t mode, count, day, ordinal, daysBefore;
+        const char* rule;
+    } cases[] = {
+        {RepeatWeekDayOfMonth, 1, 2, 2, 0, "FREQ=MONTHLY;INTERVAL=1;BYDAY=2TU"},
+        {RepeatWeekDayOfMonth, 2, 5, kLastOrdinal, 0, "FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR"},
+        {RepeatWeekDayOfMonth, 12, 4, 4, 0, "FREQ=MONTHLY;INTERVAL=12;BYDAY=4TH"},
+        {RepeatLastDayOfMonth, 1, 7, 0, 0, "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=-1"},
+        {RepeatLastDayOfMonth, 3, 7, 0, kMostDaysBefore, "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=-28"},
+        {RepeatWeekDayOfMonth, 1, 2, 0, 0, ""},              // no ordinal
+        {RepeatWeekDayOfMonth, 1, 7, 2, 0, ""},              // no day
+        {RepeatLastDayOfMonth, 1, 7, 0, kMostDaysBefore + 1, ""},
+    };
+    for (const auto& c : cases) {
+        RepeatRule repeat;
+        repeat.RepeatMode = c.mode;
+        repeat.RepeatCount = c.count;
+        repeat.RepeatUnit = UnitMonths;
+        if (c.day < 7) repeat.Days[c.day] = true;
+        repeat.Ordinal = c.ordinal;
+        repeat.DaysBefore = c.daysBefore;
+        const std::string text = ics::RepeatAsRule(repeat);
+        EXPECT_EQ(c.rule, text);
+        if (text.empty()) continue;
+        ics::RecurrenceRule rule;
+        ASSERT_TRUE(ics::ParseRecurrenceRule(text, rule));
+        RepeatRule back;
+        ASSERT_TRUE(ics::RuleAsRepeat(rule, start, back)) << text;
+        EXPECT_EQ(ics::RepeatAsRule(repeat), ics::RepeatAsRule(back)) << text;
+        EXPECT_EQ(uint32_t(UnitMonths), back.RepeatUnit) << text;
+    }
+    // A yearly rule in one month is the same every 12 months.
+    ics::RecurrenceRule yearly;
+    ASSERT_TRUE(ics::ParseRecurrenceRule("FREQ=YEARLY;INTERVAL=2;BYMONTH=11;BYDAY=4TH", yearly));
+    RepeatRule back;
+    ASSERT_TRUE(ics::RuleAsRepeat(yearly, start, back));
+    EXPECT_EQ("FREQ=MONTHLY;INTERVAL=24;BYDAY=4TH", ics::RepeatAsRule(back));
 }
 
 // A mode that steps by count and unit, by the week days or by a place in the

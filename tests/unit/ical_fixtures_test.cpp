@@ -98,7 +98,7 @@ TEST_P(IcalFixtures, Outlook) {
     Expect("outlook_berlin.ics",
            {
                {"2041-10-15 08:45:00", 2, false, "-------", "Jahresgespr\xE4" "ch", 6},
-               {"2041-05-14 12:45:00", 0, true, "-------", "Projekt-Review", 6},
+               {"2041-05-14 12:45:00", 5, false, "--T----", "Projekt-Review", 6},  // the 2nd Tuesday
                {"2041-02-12 07:15:00", 0, false, "-------", "Zahnarzt, Dr. M\xFCller", 6},
            },
            0);

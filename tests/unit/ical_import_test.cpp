@@ -27,13 +27,16 @@ const char* const kNewYorkZone =
     "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 
 struct Expected {
-    Expected(std::string t, uint32_t m = 0, bool o = false, uint32_t c = 10, uint32_t u = 0, std::string d = "")
-        : time(std::move(t)), mode(m), oneOff(o), count(c), unit(u), days(std::move(d)) {}
+    Expected(std::string t, uint32_t m = 0, bool o = false, uint32_t c = 10, uint32_t u = 0, std::string d = "",
+             uint32_t ord = 0, uint32_t before = 0)
+        : time(std::move(t)), mode(m), oneOff(o), count(c), unit(u), days(std::move(d)), ordinal(ord),
+          daysBefore(before) {}
     std::string time;  // local, as Show writes it
     uint32_t mode;
     bool oneOff;
     uint32_t count, unit;
     std::string days;  // ticked days as "SMTWTFS" letters, '-' for the others
+    uint32_t ordinal, daysBefore;  // the monthly modes' place in the month
 };
 
 class IcalImport : public InLondon {
@@ -56,10 +59,12 @@ protected:
         EXPECT_EQ(e.time, Show(a.Time)) << what;
         EXPECT_EQ(e.mode, a.RepeatMode) << what;
         EXPECT_EQ(e.oneOff, a.OneOff) << what;
-        if (e.mode == 2) {
+        if (e.mode == 2 || e.mode == 5 || e.mode == 6) {
             EXPECT_EQ(e.count, a.RepeatCount) << what;
             EXPECT_EQ(e.unit, a.RepeatUnit) << what;
         }
+        EXPECT_EQ(e.ordinal, a.Ordinal) << what;
+        EXPECT_EQ(e.daysBefore, a.DaysBefore) << what;
         EXPECT_EQ(e.days.empty() ? "-------" : e.days, Days(a.Days)) << what;
     }
 
@@ -140,6 +145,19 @@ TEST_P(IcalImport, RulesTheProgramCanSayBecomeRepeats) {
         // Outlook's "every weekday".
         {"daily on week days", "DTSTART:20310106T073000\r\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\n",
          {"2031-01-06 07:30:00", 4, false, 10, 0, "-MTWTF-"}},
+        // The monthly modes, from the next one to come (1 January 2031 is a
+        // Wednesday).
+        {"the second Tuesday", "DTSTART:20301210T180000\r\nRRULE:FREQ=MONTHLY;BYDAY=2TU\r\n",
+         {"2031-01-14 18:00:00", 5, false, 1, 5, "--T----", 2}},
+        {"the last Friday every 2 months", "DTSTART:20301227T170000\r\nRRULE:FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR\r\n",
+         {"2031-02-28 17:00:00", 5, false, 2, 5, "-----F-", 5}},
+        {"the fourth Thursday of November", "DTSTART:20301128T120000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH\r\n",
+         {"2031-11-27 12:00:00", 5, false, 12, 5, "----T--", 4}},
+        {"the last day", "DTSTART:20301231T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n",
+         {"2031-01-31 09:00:00", 6, false, 1, 5, "", 0, 0}},
+        {"3 days before the last, every 3 months",
+         "DTSTART:20301028T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=-4\r\n",
+         {"2031-01-28 09:00:00", 6, false, 3, 5, "", 0, 3}},
         {"days that move with the trigger",
          "DTSTART:20310106T060000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,FR\r\n"
          "BEGIN:VALARM\r\nTRIGGER:-PT8H\r\nEND:VALARM\r\n",
@@ -157,8 +175,16 @@ TEST_P(IcalImport, OtherRulesGiveTheirNextOccurrenceAsAOneOff) {
         {"COUNT", "DTSTART:20301230T100000\r\nRRULE:FREQ=DAILY;COUNT=10\r\n", {"2031-01-02 10:00:00", 0, true}},
         {"UNTIL", "DTSTART:20301201T180000\r\nRRULE:FREQ=WEEKLY;UNTIL=20310301T000000Z\r\n",
          {"2031-01-05 18:00:00", 0, true}},
-        {"second Tuesday", "DTSTART:20301210T180000\r\nRRULE:FREQ=MONTHLY;BYDAY=2TU\r\n",
+        {"second and fourth Tuesday", "DTSTART:20301210T180000\r\nRRULE:FREQ=MONTHLY;BYDAY=2TU,4TU\r\n",
          {"2031-01-14 18:00:00", 0, true}},
+        {"the fifth Tuesday is no choice", "DTSTART:20301231T180000\r\nRRULE:FREQ=MONTHLY;BYDAY=5TU\r\n",
+         {"2031-04-29 18:00:00", 0, true}},
+        {"28 days before the last day is no choice",
+         "DTSTART:20301203T180000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-29\r\n", {"2031-01-03 18:00:00", 0, true}},
+        {"the second Tuesday, the evening before",
+         "DTSTART;VALUE=DATE:20310114\r\nRRULE:FREQ=MONTHLY;BYDAY=2TU\r\n"
+         "BEGIN:VALARM\r\nTRIGGER:-PT6H\r\nEND:VALARM\r\n",
+         {"2031-01-13 18:00:00", 0, true}},
         {"last work day", "DTSTART:20301231T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n",
          {"2031-01-31 17:00:00", 0, true}},
         {"an EXDATE still to come", "DTSTART:20310101T180000\r\nRRULE:FREQ=DAILY\r\nEXDATE:20310105T180000\r\n",
