@@ -55,6 +55,9 @@ void FillChoices(HWND dialog) {
 void OnOpen(HWND dialog) {
     NoticeAlarm = WorkingAlarm;
     SetDlgItemTextA(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
+    char words[64];
+    DescribeRepeat(RepeatRuleOfAlarm(NoticeAlarm), words, sizeof words);
+    SetDlgItemTextA(dialog, IDC_AN_REPEAT, words);
     const ActionKind& kind = ActionOf(NoticeAlarm.Action);
     if (kind.notice == NoticeKind::Sound) {
         StartActionThreadFor(NoticeAlarm, dialog);

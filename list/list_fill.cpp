@@ -12,6 +12,7 @@
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
+#include "store/repeat_rule.h"
 #include "store/text.h"
 
 namespace {
@@ -51,8 +52,10 @@ void AddAlarmRow(HWND listView, int row, const ComingAlarm& alarm) {
     char timeText[kTimeTextSize];
     FormatAlarmTime(alarm.time, timeText, sizeof timeText);
     const char* action = ActionCode(AlarmTable.ReadNumber(record, Field::Action));
-    char text[kCurrentTextSize];
-    CopyTextCut(text, AlarmTable.ReadText(record, Field::Text), sizeof text);
+    // The text, and after it the repeat in words where its mode has them.
+    char text[kCurrentTextSize + 64];
+    CopyTextCut(text, AlarmTable.ReadText(record, Field::Text), kCurrentTextSize);
+    AppendRepeatWords(RepeatRuleOf(AlarmTable, record), text, sizeof text);
     AddRow(listView, row, number, action, timeText, text);
 }
 

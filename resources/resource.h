@@ -30,6 +30,7 @@
 // Alarm notice (1006)
 #define IDC_AN_TEXT          851
 #define IDC_AN_WARNING       852
+#define IDC_AN_REPEAT        854   // the notice's line of the repeat in words
 #define IDC_AN_POSTPONE      1000
 #define IDC_AN_SNOOZE        730
 #define IDC_AN_AFTER         700

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
+#include "store/repeat_rule.h"
 #include "store/text.h"
 
 namespace {
@@ -42,6 +43,7 @@ void BuildNextAlarmTip() {
     StatusText[0] = 0;
     Append(StatusText, kStatusTextSize, "Next alarm at ");
     Append(StatusText, kStatusTextSize, timeText);
+    AppendRepeatWords(RepeatRuleOf(AlarmTable, r), StatusText, kStatusTextSize);
     Append(StatusText, kStatusTextSize, " -\"");
     Append(StatusText, kStatusTextSize, WorkingAlarm.Text);
     Append(StatusText, kStatusTextSize, "\"");

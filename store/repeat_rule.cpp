@@ -53,3 +53,12 @@ void DescribeRepeat(const RepeatRule& rule, char* text, size_t size) {
     }
     CopyTextCut(text, words.c_str(), static_cast<uint32_t>(size));
 }
+
+void AppendRepeatWords(const RepeatRule& rule, char* text, size_t size) {
+    char words[64];
+    DescribeRepeat(rule, words, sizeof words);
+    const uint32_t used = TextLength(text);
+    if (!words[0] || used + 1 >= size) return;
+    const std::string tail = std::string(used ? " (" : "(") + words + ")";
+    CopyTextCut(text + used, tail.c_str(), static_cast<uint32_t>(size - used));
+}

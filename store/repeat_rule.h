@@ -31,3 +31,6 @@ uint32_t RuleWeekDay(const RepeatRule& rule);
 // every 2 months", "3 days before the last day every month"); "" for the
 // modes whose label says it all. Cut to size, never overrun.
 void DescribeRepeat(const RepeatRule& rule, char* text, size_t size);
+// The same words after a text, in brackets (" (2nd Tue every month)"), for
+// the rows and the tip; nothing for a repeat without words.
+void AppendRepeatWords(const RepeatRule& rule, char* text, size_t size);

@@ -179,6 +179,23 @@ TEST_F(ListWindowTest, RowsComeInFiringOrderWithTheirAlarmNumbers) {
     gui::Snapshot("list-rows", window_);
 }
 
+// A monthly alarm's row says its repeat after its text.
+TEST_F(ListWindowTest, MonthlyAlarmsSayTheirRepeatAfterTheirText) {
+    const uint32_t second = AddAlarm(FixedNow() + 10 * kMinute, "Team meeting");
+    AlarmTable.WriteNumber(second, Field::RepeatMode, RepeatWeekDayOfMonth);
+    AlarmTable.WriteNumber(second, Field::Tue, 1);
+    AlarmTable.WriteNumber(second, Field::Reserved3, 2);
+    const uint32_t last = AddAlarm(FixedNow() + 20 * kMinute, "");
+    AlarmTable.WriteNumber(last, Field::RepeatMode, RepeatLastDayOfMonth);
+    AlarmTable.WriteNumber(last, Field::RepeatCount, 3);
+    AlarmTable.WriteNumber(last, Field::Reserved4, 2);
+    AddAlarm(FixedNow() + 30 * kMinute, "once");
+    Open();
+    EXPECT_EQ((std::vector<std::string>{"Team meeting (2nd Tue every month)",
+                                        "(2 days before the last day every 3 months)", "once"}),
+              Column(3));
+}
+
 TEST_F(ListWindowTest, AHundredAndFiftyComingAlarmsFillAHundredAndOneRows) {
     // Added latest first, so that firing order is the reverse of slot order.
     for (int i = 150; i >= 1; --i) AddAlarm(FixedNow() + i * kMinute, "many");

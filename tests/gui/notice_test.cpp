@@ -62,6 +62,7 @@ TEST_F(NoticeTest, LayoutAsDesigned) {
         EXPECT_EQ("Wake up & go", gui::Text(notice, IDC_AN_TEXT));
         EXPECT_TRUE(gui::Style(notice, IDC_AN_TEXT) & SS_CENTER);
         EXPECT_EQ("", gui::Text(notice, IDC_AN_WARNING));
+        EXPECT_EQ("", gui::Text(notice, IDC_AN_REPEAT));  // a repeat without words
         EXPECT_EQ("Snooze....", gui::ShownText(notice, IDC_AN_SNOOZE));
         EXPECT_TRUE(gui::IsDefaultButton(notice, IDC_AN_SNOOZE));
         EXPECT_EQ("OK", gui::Text(notice, IDOK));
@@ -94,6 +95,21 @@ TEST_F(NoticeTest, LayoutAsDesigned) {
             SendDlgItemMessageA(notice, IDC_AN_POSTPONE, CB_GETLBTEXT, i, LPARAM(text));
             EXPECT_STREQ(PresetLabel(i), text);
         }
+        gui::Click(notice, IDOK);
+    });
+}
+
+// A monthly alarm's notice says its repeat under its text.
+TEST_F(NoticeTest, AMonthlyAlarmSaysItsRepeat) {
+    uint32_t record = AddAlarm({0, "Team meeting", ActionWindowOnly, 0, RepeatWeekDayOfMonth, ""});
+    AlarmTable.WriteNumber(record, Field::Fri, 1);
+    AlarmTable.WriteNumber(record, Field::Reserved3, kLastOrdinal);
+    RunNotice(record, [](gui::ModalDriver&, HWND notice) {
+        EXPECT_EQ("Team meeting", gui::Text(notice, IDC_AN_TEXT));
+        EXPECT_EQ("last Fri every month", gui::Text(notice, IDC_AN_REPEAT));
+        RECT r = gui::DialogUnitsRect(notice, IDC_AN_REPEAT);
+        EXPECT_EQ(16, r.top);
+        EXPECT_TRUE(gui::Style(notice, IDC_AN_REPEAT) & SS_CENTER);
         gui::Click(notice, IDOK);
     });
 }

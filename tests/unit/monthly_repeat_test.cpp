@@ -186,6 +186,15 @@ TEST(MonthlyRepeat, TheRepeatInWords) {
     char small[8];
     DescribeRepeat(WeekDay(2, "T"), small, sizeof small);
     EXPECT_STREQ("2nd Tue", small);
+    char after[64] = "Rent";
+    AppendRepeatWords(LastDay(0), after, sizeof after);
+    EXPECT_STREQ("Rent (last day every month)", after);
+    char alone[64] = "";
+    AppendRepeatWords(LastDay(0), alone, sizeof alone);
+    EXPECT_STREQ("(last day every month)", alone);
+    char plain[64] = "Rent";
+    AppendRepeatWords(every, plain, sizeof plain);
+    EXPECT_STREQ("Rent", plain);
 }
 
 }  // namespace

@@ -104,6 +104,25 @@ TEST_F(ScheduleTest, ComingAlarmsAreTheSearchWalkedFromNow) {
     }
 }
 
+// A monthly alarm's tip says its repeat after its time.
+TEST_F(ScheduleTest, TheTipOfAMonthlyAlarmSaysItsRepeat) {
+    platform::SetFakeNow(At(2024, 5, 1, 8));
+    Alarm last = Once(At(2024, 5, 31, 9), "Rent");
+    last.mode = RepeatLastDayOfMonth;
+    const uint32_t r = Add(last);
+    RecomputeSchedule();
+    EXPECT_EQ(r, TipRecord);
+    EXPECT_STREQ("Next alarm at 09:00:00 on 31/05/2024 (last day every month) -\"Rent\"", StatusText);
+    Alarm second = Once(At(2024, 5, 14, 9), "Meeting");
+    second.mode = RepeatWeekDayOfMonth;
+    second.count = 2;
+    second.ordinal = 2;
+    second.days = "T";
+    Add(second);
+    RecomputeSchedule();
+    EXPECT_STREQ("Next alarm at 09:00:00 on 14/05/2024 (2nd Tue every 2 months) -\"Meeting\"", StatusText);
+}
+
 TEST_F(ScheduleTest, ArmsTimerOneForTheNextAlarmAndWritesTheTip) {
     platform::SetFakeNow(At(2024, 5, 1, 8));
     const uint32_t r = Add(Once(At(2024, 5, 1, 9), "Wake up"));
