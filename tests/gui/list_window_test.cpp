@@ -194,6 +194,7 @@ TEST_F(ListWindowTest, MonthlyAlarmsSayTheirRepeatAfterTheirText) {
     EXPECT_EQ((std::vector<std::string>{"Team meeting (2nd Tue every month)",
                                         "(2 days before the last day every 3 months)", "once"}),
               Column(3));
+    gui::Snapshot("list-monthly", window_);
 }
 
 TEST_F(ListWindowTest, AHundredAndFiftyComingAlarmsFillAHundredAndOneRows) {

@@ -42,6 +42,20 @@ TEST_F(LongLinesShots, StatusBoxAndNotice) {
     });
     AlarmNotice(owner_);
     EXPECT_TRUE(notice.Finish());
+
+    // A monthly alarm's notice: its repeat in words under the text.
+    const uint32_t monthly = AddAlarm({0, "Team meeting", 6, 0, RepeatWeekDayOfMonth});
+    AlarmTable.WriteNumber(monthly, Field::Tue, 1);
+    AlarmTable.WriteNumber(monthly, Field::Reserved3, 2);
+    LoadAsFired(monthly);
+    gui::ModalDriver repeat([](gui::ModalDriver& d) {
+        HWND shown = d.WaitFor("VokAlarm 1.22");
+        EXPECT_TRUE(gui::Snapshot("notice-monthly", shown));
+        gui::Click(shown, IDOK);
+        d.WaitGone(shown);
+    });
+    AlarmNotice(owner_);
+    EXPECT_TRUE(repeat.Finish());
 }
 
 }  // namespace
