@@ -20,9 +20,7 @@ RepeatRule WeekDay(uint32_t ordinal, const char* day, uint32_t count = 1) {
     rule.RepeatMode = RepeatWeekDayOfMonth;
     rule.RepeatCount = count;
     rule.Ordinal = ordinal;
-    static const char letters[] = "SMTWtFs";
-    for (uint32_t d = 0; d < 7; ++d)
-        for (const char* p = day; *p; ++p) rule.Days[d] = rule.Days[d] || *p == letters[d];
+    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = Ticked(day, d);
     return rule;
 }
 

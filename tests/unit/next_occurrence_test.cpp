@@ -19,9 +19,7 @@ RepeatRule Rule(uint32_t mode, uint32_t count, uint32_t unit, const char* days =
     rule.RepeatMode = mode;
     rule.RepeatCount = count;
     rule.RepeatUnit = unit;
-    static const char letters[] = "SMTWtFs";
-    for (uint32_t d = 0; d < 7; ++d)
-        for (const char* p = days; *p; ++p) rule.Days[d] = rule.Days[d] || *p == letters[d];
+    for (uint32_t d = 0; d < 7; ++d) rule.Days[d] = Ticked(days, d);
     return rule;
 }
 

@@ -44,6 +44,14 @@ inline std::string Show(AlarmTime t) {
     return text;
 }
 
+// Whether week day d (0 Sunday) is among days, written as letters of "SMTWtFs".
+inline bool Ticked(const char* days, uint32_t d) {
+    static const char letters[] = "SMTWtFs";
+    for (const char* p = days; *p; ++p)
+        if (*p == letters[d]) return true;
+    return false;
+}
+
 struct Alarm {
     AlarmTime time = 0;
     uint32_t mode = 0;  // RepeatMode
@@ -191,12 +199,7 @@ protected:
         AlarmTable.WriteNumber(record, Field::RepeatCount, a.count);
         AlarmTable.WriteNumber(record, Field::RepeatUnit, a.unit);
         AlarmTable.WriteNumber(record, Field::Flags, a.flags);
-        static const char letters[] = "SMTWtFs";
-        for (uint32_t d = 0; d < 7; ++d) {
-            bool ticked = false;
-            for (const char* p = a.days; *p; ++p) ticked = ticked || *p == letters[d];
-            AlarmTable.WriteNumber(record, Field::Sun + d, ticked ? 1 : 0);
-        }
+        for (uint32_t d = 0; d < 7; ++d) AlarmTable.WriteNumber(record, Field::Sun + d, Ticked(a.days, d) ? 1 : 0);
         AlarmTable.WriteText(record, Field::Text, a.text);
         AlarmTable.WriteNumber(record, Field::Reserved3, a.ordinal);
         AlarmTable.WriteNumber(record, Field::Reserved4, a.daysBefore);
