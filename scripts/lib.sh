@@ -4,7 +4,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(cmake ninja-build g++ python3 g++-mingw-w64-i686-posix wine wine32:i386 xvfb
           imagemagick x11-utils clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
-          python3-icalendar python3-recurring-ical-events tzdata)
+          python3-icalendar python3-recurring-ical-events tzdata python3-dateutil)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
