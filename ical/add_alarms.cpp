@@ -17,16 +17,27 @@ namespace {
 // What makes two alarms the same for the import: time, text, action, and
 // the repeat as far as its mode uses it.
 std::string SameAlarmKey(const WorkingAlarmRecord& w) {
-    std::string key =
-        std::to_string(w.Time) + '|' + std::to_string(w.Action) + '|' + std::to_string(w.RepeatMode) + '|';
-    if (RepeatModeOf(w.RepeatMode).countAndUnit)
-        key += std::to_string(w.RepeatCount) + '|' + std::to_string(w.RepeatUnit);
     const RepeatModeKind& mode = RepeatModeOf(w.RepeatMode);
+    std::string key;
+    // One number at a time: an expression of many string sums is many
+    // times the code.
+    auto add = [&key](uint64_t number) {
+        key += std::to_string(number);
+        key += '|';
+    };
+    add(w.Time);
+    add(w.Action);
+    add(w.RepeatMode);
+    if (mode.countAndUnit || mode.month != MonthPlace::None) add(w.RepeatCount);
+    if (mode.countAndUnit) add(w.RepeatUnit);
     if (mode.days || mode.month == MonthPlace::WeekDay)
         for (uint32_t d = 0; d < 7; ++d) key += w.Days[d] ? '1' : '0';
-    if (mode.month != MonthPlace::None)
-        key += std::to_string(w.RepeatCount) + '|' + std::to_string(w.Ordinal) + '|' + std::to_string(w.DaysBefore);
-    return key + '|' + w.Text;
+    if (mode.month != MonthPlace::None) {
+        add(w.Ordinal);
+        add(w.DaysBefore);
+    }
+    key += '|';
+    return key + w.Text;
 }
 
 std::unordered_set<std::string> KeysOfTable() {

@@ -75,30 +75,36 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
 }
 
 std::string RepeatAsRule(const RepeatRule& repeat) {
-    // A count of 0 (a damaged record) steps as 1, here as in the program.
-    const std::string interval = ";INTERVAL=" + std::to_string(repeat.RepeatCount == 0 ? 1 : repeat.RepeatCount);
-    const char* freq = RepeatUnitOf(repeat.RepeatUnit).freq;
-    switch (RepeatModeOf(repeat.RepeatMode).month) {
-    case MonthPlace::WeekDay: {
-        const uint32_t day = RuleWeekDay(repeat);
+    std::string rule;
+    const MonthPlace place = RepeatModeOf(repeat.RepeatMode).month;
+    const char* freq = place != MonthPlace::None ? "MONTHLY" : RepeatUnitOf(repeat.RepeatUnit).freq;
+    if (place != MonthPlace::None || (repeat.RepeatMode == RepeatEvery && freq)) {
+        // A count of 0 (a damaged record) steps as 1, here as in the program.
+        rule = "FREQ=";
+        rule += freq;
+        rule += ";INTERVAL=";
+        rule += std::to_string(repeat.RepeatCount == 0 ? 1 : repeat.RepeatCount);
+    }
+    const uint32_t day = RuleWeekDay(repeat);
+    if (place == MonthPlace::WeekDay) {
         if (day > 6 || repeat.Ordinal == 0 || repeat.Ordinal > kLastOrdinal) return std::string();
-        const std::string ordinal = repeat.Ordinal == kLastOrdinal ? "-1" : std::to_string(repeat.Ordinal);
-        return "FREQ=MONTHLY" + interval + ";BYDAY=" + ordinal + kDayNames[day];
+        rule += ";BYDAY=";
+        rule += repeat.Ordinal == kLastOrdinal ? std::string("-1") : std::to_string(repeat.Ordinal);
+        rule += kDayNames[day];
     }
-    case MonthPlace::LastDay:
+    if (place == MonthPlace::LastDay) {
         if (repeat.DaysBefore > kMostDaysBefore) return std::string();
-        return "FREQ=MONTHLY" + interval + ";BYMONTHDAY=-" + std::to_string(repeat.DaysBefore + 1);
-    case MonthPlace::None: break;
+        rule += ";BYMONTHDAY=-";
+        rule += std::to_string(repeat.DaysBefore + 1);
     }
-    if (repeat.RepeatMode == RepeatEvery && freq) return std::string("FREQ=") + freq + interval;
-    if (repeat.RepeatMode != RepeatSelectedDays) return std::string();
-    std::string list;
-    for (uint32_t d = 0; d < 7; ++d) {
+    if (repeat.RepeatMode != RepeatSelectedDays || day > 6) return rule;
+    rule = "FREQ=WEEKLY;BYDAY=";
+    for (uint32_t d = day; d < 7; ++d) {
         if (!repeat.Days[d]) continue;
-        if (!list.empty()) list += ',';
-        list += kDayNames[d];
+        if (d != day) rule += ',';
+        rule += kDayNames[d];
     }
-    return list.empty() ? list : "FREQ=WEEKLY;BYDAY=" + list;
+    return rule;
 }
 
 }  // namespace ics

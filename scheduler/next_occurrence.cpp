@@ -102,12 +102,13 @@ uint32_t DayAtPlace(const RepeatRule& rule, MonthPlace place, uint32_t year, uin
 }
 
 // Months counted from year 0, so that a step is one addition.
-uint64_t MonthNumber(const CalendarTime& c) { return uint64_t(c.Year) * 12 + c.Month - 1; }
+uint32_t MonthNumber(const CalendarTime& c) { return uint32_t(c.Year) * 12 + c.Month - 1; }
+constexpr uint32_t kMonthsOfTheCalendar = (kLastCalendarYear + 1) * 12;
 
 // The rule's day in the month numbered `month`, at the time of day of `at`;
 // false when the month is beyond the calendar.
 bool AtPlace(const RepeatRule& rule, MonthPlace place, const CalendarTime& at, uint64_t month, AlarmTime& time) {
-    if (month / 12 > kLastCalendarYear) return false;
+    if (month >= kMonthsOfTheCalendar) return false;
     CalendarTime fields = at;
     fields.Year = static_cast<uint16_t>(month / 12);
     fields.Month = static_cast<uint16_t>(month % 12 + 1);
@@ -122,15 +123,15 @@ bool StepByMonthPlace(const RepeatRule& rule, MonthPlace place, AlarmTime time, 
     CalendarTime at, today;
     if (!TimeToCalendar(time, at) || !TimeToCalendar(now, today)) return false;
     if (DayAtPlace(rule, place, at.Year, at.Month) == 0) return false;
-    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
-    const uint64_t from = MonthNumber(at);
+    const uint32_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    const uint32_t from = MonthNumber(at);
     // Straight to the step before now's month: an alarm left for years
     // needs no walk through every month since.
-    uint64_t k = MonthNumber(today) > from ? (MonthNumber(today) - from) / count : 0;
+    uint32_t k = MonthNumber(today) > from ? (MonthNumber(today) - from) / count : 0;
     if (k > 0) --k;
     for (;; ++k) {
         AlarmTime candidate = 0;
-        if (!AtPlace(rule, place, at, from + k * count, candidate)) {
+        if (!AtPlace(rule, place, at, from + uint64_t(k) * count, candidate)) {
             next = kNeverTime;
             return true;
         }
@@ -181,8 +182,8 @@ bool FirstOccurrenceFrom(const RepeatRule& rule, AlarmTime time, AlarmTime& firs
     // The series counts its months from the date's own: this month's day,
     // unless the date is past it, and then the day a step later (as a
     // calendar's rule counts from its start).
-    const uint64_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
-    const uint64_t month = MonthNumber(at) + (day < at.Day ? count : 0);
+    const uint32_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
+    const uint64_t month = MonthNumber(at) + uint64_t(day < at.Day ? count : 0);
     if (!AtPlace(rule, place, at, month, first)) first = kNeverTime;
     return true;
 }
