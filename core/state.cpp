@@ -70,6 +70,5 @@ void ResetProgramState() {
 
 void ProgramFile(const char* name, char* out, uint32_t size) {
     CopyTextCut(out, ProgramFolder, size);
-    uint32_t used = TextLength(out);
-    if (used + 1 < size) CopyTextCut(out + used, name, size - used);
+    AppendText(out, size, name);
 }

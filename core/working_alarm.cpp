@@ -5,10 +5,7 @@
 #include "store/text.h"
 
 uint32_t PresetFromNow(uint32_t index, char* text, size_t size) {
-    if (text && size > 0) {
-        const uint32_t used = TextLength(text);
-        if (used + 1 < size) CopyTextCut(text + used, PresetLabel(index), static_cast<uint32_t>(size - used));
-    }
+    if (text && size > 0) AppendText(text, size, PresetLabel(index));
     const uint32_t milliseconds = PresetMilliseconds(index);
     WorkingAlarm.Time = Now() + milliseconds * kTicksPerMillisecond;
     return milliseconds;

@@ -93,6 +93,8 @@ void SetPickers(AlarmTime time) {
     SetPicker(IDC_AD_TIME, shown);
 }
 
+}  // namespace
+
 // The date from the date picker with the time of day from the time picker.
 bool PickedTime(AlarmTime& time) {
     SYSTEMTIME date = {}, clock = {};
@@ -104,6 +106,8 @@ bool PickedTime(AlarmTime& time) {
     date.wMilliseconds = clock.wMilliseconds;
     return CalendarToTime(FromSystemTime(date), time);
 }
+
+namespace {
 
 void SetOnOff(bool on) {
     SendMessageA(Editor.toolbar, TB_CHECKBUTTON, IDT_ON_OFF, on ? TRUE : FALSE);
@@ -141,10 +145,8 @@ RepeatRule MonthPlaceShown(uint32_t mode, AlarmTime time) {
         const LRESULT ordinal = SendMessageA(Control(IDC_AD_ORDINAL), CB_GETCURSEL, 0, 0);
         rule.Ordinal = ordinal >= 0 && ordinal < LRESULT(kLastOrdinal) ? uint32_t(ordinal) + 1
                                                                         : OrdinalOfDay(dated ? date.Day : 1);
-        if (ticked != 1) {
-            const uint32_t keep = ticked > 1 ? RuleWeekDay(rule) : (dated ? date.DayOfWeek : 0);
-            for (uint32_t day = 0; day < 7; ++day) rule.Days[day] = day == keep;
-        }
+        const uint32_t keep = ticked ? RuleWeekDay(rule) : (dated ? date.DayOfWeek : 0);
+        for (uint32_t day = 0; day < 7; ++day) rule.Days[day] = day == keep;
     }
     if (place == MonthPlace::LastDay) {
         uint32_t before = 0;

@@ -37,7 +37,8 @@ constexpr uint32_t kStoredFileSize = 270;    // FilePath: 269
 constexpr uint32_t kStoredParametersSize = 64;  // Parameters: 63
 constexpr uint32_t kNumberDigits = 10;       // the count and the CutOff/Warn value: 32 bits
 
-// editor_fields.cpp: controls <-> record.
+// editor_fields.cpp: controls <-> record; the pickers' date and time.
+bool PickedTime(AlarmTime& time);
 void LoadAlarm();
 void LoadDefaults();
 void SaveAlarm();

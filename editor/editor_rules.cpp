@@ -8,7 +8,6 @@
 #include <shlobj.h>
 
 #include "core/state.h"
-#include "platform/system_time_win.h"
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
 #include "resources/resource.h"
@@ -39,8 +38,8 @@ const FixedTip kFixedTips[] = {
     {IDC_AD_DATE, "Date of alarm"},
     {IDC_AD_UNIT, "Repeat Multiple"},
     {IDC_AD_COUNT, "Repeat Time"},
-    {IDC_AD_ORDINAL, "Which of the month's week days: the first to the fourth, or the last"},
-    {IDC_AD_DAYS_BEFORE, "Days before the month's last day: 0 for the last day itself, at most 27"},
+    {IDC_AD_ORDINAL, "First to fourth, or last"},
+    {IDC_AD_DAYS_BEFORE, "Days before the last day"},
 };
 
 // The tools whose tips follow the action; registered with a first text and
@@ -135,17 +134,6 @@ void ApplyRepeatRules(uint32_t m) {
     Show(IDC_AD_ICON, !monthly);
 }
 
-// The date the pickers show, as calendar fields.
-bool PickedDate(CalendarTime& date) {
-    SYSTEMTIME picked = {};
-    if (SendDlgItemMessageA(Editor.dialog, IDC_AD_DATE, DTM_GETSYSTEMTIME, 0,
-                            reinterpret_cast<LPARAM>(&picked)) != GDT_VALID)
-        return false;
-    // Through the tick count, so that the week day is the calendar's own.
-    AlarmTime time = 0;
-    return CalendarToTime(FromSystemTime(picked), time) && TimeToCalendar(time, date);
-}
-
 // The day boxes of a mode that takes one day: just this one.
 void CheckOnlyDay(int id) {
     for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, day == id);
@@ -231,16 +219,21 @@ void ApplyRules() {
 uint32_t OrdinalOfDay(uint32_t day) { return day > 28 ? kLastOrdinal : (day - 1) / 7 + 1; }
 
 const char* OrdinalLabel(uint32_t index) {
-    static const char* const kLabels[kLastOrdinal] = {"First", "Second", "Third", "Fourth", "Last"};
-    return index < kLastOrdinal ? kLabels[index] : "";
+    // Packed one after the other: no table of pointers.
+    static const char kLabels[] = "First\0Second\0Third\0Fourth\0Last";
+    if (index >= kLastOrdinal) return "";
+    const char* label = kLabels;
+    for (uint32_t i = 0; i < index; ++i) label += TextLength(label) + 1;
+    return label;
 }
 
 void OnRepeatModeChosen() {
     if (RepeatModeOf(WorkingAlarm.RepeatMode).month != MonthPlace::WeekDay) return;
     // Chosen for the date on show: its week day, and which of the month's
     // it is, unless the alarm has its own.
+    AlarmTime time = 0;
     CalendarTime date;
-    if (!PickedDate(date)) return;
+    if (!PickedTime(time) || !TimeToCalendar(time, date)) return;
     HWND ordinal = GetDlgItem(Editor.dialog, IDC_AD_ORDINAL);
     if (SendMessageA(ordinal, CB_GETCURSEL, 0, 0) == CB_ERR)
         SendMessageA(ordinal, CB_SETCURSEL, OrdinalOfDay(date.Day) - 1, 0);

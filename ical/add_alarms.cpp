@@ -18,13 +18,10 @@ namespace {
 // the repeat as far as its mode uses it.
 std::string SameAlarmKey(const WorkingAlarmRecord& w) {
     const RepeatModeKind& mode = RepeatModeOf(w.RepeatMode);
+    // The numbers' bytes as they are: the key is only ever compared with
+    // keys made here.
     std::string key;
-    // One number at a time: an expression of many string sums is many
-    // times the code.
-    auto add = [&key](uint64_t number) {
-        key += std::to_string(number);
-        key += '|';
-    };
+    auto add = [&key](uint64_t number) { key.append(reinterpret_cast<const char*>(&number), sizeof number); };
     add(w.Time);
     add(w.Action);
     add(w.RepeatMode);
@@ -36,7 +33,6 @@ std::string SameAlarmKey(const WorkingAlarmRecord& w) {
         add(w.Ordinal);
         add(w.DaysBefore);
     }
-    key += '|';
     return key + w.Text;
 }
 

@@ -15,13 +15,32 @@ namespace ics {
 
 namespace {
 
-void Line(const std::string& name, const std::string& value, std::string& out) {
-    AppendContentLine(name + ":" + value, out);
+// Names and most values are literals: no string is made of them at every call.
+void Line(const char* name, const char* value, std::string& out) {
+    std::string line(name);
+    line += ':';
+    line += value;
+    AppendContentLine(line, out);
 }
+
+void Line(const char* name, const std::string& value, std::string& out) { Line(name, value.c_str(), out); }
 
 void Vok(VokField field, const std::string& value, std::string& out) { Line(VokPropertyName(field), value, out); }
 
-void VokNumber(VokField field, uint64_t value, std::string& out) { Vok(field, std::to_string(value), out); }
+// value in decimal after text: one small loop for every number of the file.
+void AppendNumber(uint64_t value, std::string& text) {
+    char digits[21];
+    char* first = digits + sizeof digits;
+    do *--first = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    text.append(first, digits + sizeof digits);
+}
+
+void VokNumber(VokField field, uint64_t value, std::string& out) {
+    std::string text;
+    AppendNumber(value, text);
+    Vok(field, text, out);
+}
 
 constexpr const char kHex[] = "0123456789ABCDEF";
 
@@ -51,25 +70,29 @@ void ExportAlarm(RecordFile& table, uint32_t r, uint32_t uid, const std::string&
     Line("DTSTAMP", stamp, out);
     Line("DTSTART", FormatDateTime(w.Time, false), out);
     Line("SUMMARY", text, out);
-    const std::string rule = RepeatAsRule(RepeatRuleOfAlarm(w));
-    if (!rule.empty()) Line("RRULE", rule, out);
+    const RuleText rule = RepeatAsRule(RepeatRuleOfAlarm(w));
+    if (rule.text[0]) Line("RRULE", rule.text, out);
 
-    VokNumber(VokTime, w.Time, out);
-    VokNumber(VokRepeatMode, w.RepeatMode, out);
-    VokNumber(VokRepeatCount, w.RepeatCount, out);
-    VokNumber(VokRepeatUnit, w.RepeatUnit, out);
+    // The numbers as a table, so that each is one entry rather than a call
+    // of its own.
+    const struct {
+        VokField field;
+        uint64_t value;
+    } numbers[] = {
+        {VokTime, w.Time},         {VokRepeatMode, w.RepeatMode},   {VokRepeatCount, w.RepeatCount},
+        {VokRepeatUnit, w.RepeatUnit}, {VokEnabled, w.Enabled},     {VokAction, w.Action},
+        {VokFlags, w.Flags},       {VokCutOffWarn, w.CutOffWarn},   {VokRepeatSound, w.RepeatSound},
+        {VokOrdinal, w.Ordinal},   {VokDaysBefore, w.DaysBefore},
+    };
+    for (const auto& number : numbers) VokNumber(number.field, number.value, out);
     std::string dayList;
-    for (uint32_t d = 0; d < 7; ++d) dayList += (d ? " " : "") + std::to_string(w.Days[d]);
+    for (uint32_t d = 0; d < 7; ++d) {
+        if (d) dayList += ' ';
+        AppendNumber(w.Days[d], dayList);
+    }
     Vok(VokDays, dayList, out);
-    VokNumber(VokEnabled, w.Enabled, out);
-    VokNumber(VokAction, w.Action, out);
     Vok(VokFile, ExportText(w.FilePath), out);
     Vok(VokParameters, ExportText(w.Parameters), out);
-    VokNumber(VokFlags, w.Flags, out);
-    VokNumber(VokCutOffWarn, w.CutOffWarn, out);
-    VokNumber(VokRepeatSound, w.RepeatSound, out);
-    VokNumber(VokOrdinal, w.Ordinal, out);
-    VokNumber(VokDaysBefore, w.DaysBefore, out);
 
     // An alarm that is switched off reminds of nothing in a calendar either.
     if (w.Enabled != 0) {

@@ -1,6 +1,7 @@
 #include "ical/import_plan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "core/alarm_record.h"
@@ -107,13 +108,14 @@ bool VokRepeatAgrees(const VokValues& v, bool hasSeries, bool sayable, const Rep
     if (!v.present[VokRepeatMode] || !v.present[VokRepeatCount] || !v.present[VokRepeatUnit] || !v.present[VokDays])
         return false;
     const RepeatRule own = VokRepeat(v);
-    const std::string rule = RepeatAsRule(own);
-    if (rule.empty()) return !hasSeries;
+    const RuleText rule = RepeatAsRule(own);
+    if (!rule.text[0]) return !hasSeries;
     if (!hasSeries || !sayable || derived.RepeatMode != v.repeatMode) return false;
     if (v.repeatMode == RepeatEvery)
         return derived.RepeatUnit == v.repeatUnit && derived.RepeatCount == std::max<uint32_t>(v.repeatCount, 1);
     // A monthly mode: the event's rule says all of it.
-    if (RepeatModeOf(v.repeatMode).month != MonthPlace::None) return RepeatAsRule(derived) == rule;
+    if (RepeatModeOf(v.repeatMode).month != MonthPlace::None)
+        return std::strcmp(RepeatAsRule(derived).text, rule.text) == 0;
     for (uint32_t d = 0; d < 7; ++d)
         if (derived.Days[d] != (v.days[d] != 0)) return false;
     return true;

@@ -1,5 +1,7 @@
 #include "ical/rule_as_repeat.h"
 
+#include "store/text.h"
+
 namespace ics {
 
 namespace {
@@ -74,37 +76,42 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
     return repeat.RepeatUnit < kRepeatUnitCount;
 }
 
-std::string RepeatAsRule(const RepeatRule& repeat) {
-    std::string rule;
+RuleText RepeatAsRule(const RepeatRule& repeat) {
+    RuleText said;
+    char* rule = said.text;
+    const size_t size = sizeof said.text;
     const MonthPlace place = RepeatModeOf(repeat.RepeatMode).month;
-    const char* freq = place != MonthPlace::None ? "MONTHLY" : RepeatUnitOf(repeat.RepeatUnit).freq;
+    const char* freq = RepeatUnitOf(place != MonthPlace::None ? uint32_t(UnitMonths) : repeat.RepeatUnit).freq;
+    const uint32_t day = RuleWeekDay(repeat);
     if (place != MonthPlace::None || (repeat.RepeatMode == RepeatEvery && freq)) {
         // A count of 0 (a damaged record) steps as 1, here as in the program.
-        rule = "FREQ=";
-        rule += freq;
-        rule += ";INTERVAL=";
-        rule += std::to_string(repeat.RepeatCount == 0 ? 1 : repeat.RepeatCount);
+        AppendText(rule, size, "FREQ=");
+        AppendText(rule, size, freq);
+        AppendText(rule, size, ";INTERVAL=");
+        AppendDecimal(rule, size, repeat.RepeatCount == 0 ? 1 : repeat.RepeatCount);
     }
-    const uint32_t day = RuleWeekDay(repeat);
     if (place == MonthPlace::WeekDay) {
-        if (day > 6 || repeat.Ordinal == 0 || repeat.Ordinal > kLastOrdinal) return std::string();
-        rule += ";BYDAY=";
-        rule += repeat.Ordinal == kLastOrdinal ? std::string("-1") : std::to_string(repeat.Ordinal);
-        rule += kDayNames[day];
+        const bool named = day <= 6 && repeat.Ordinal >= 1 && repeat.Ordinal <= kLastOrdinal;
+        AppendText(rule, size, ";BYDAY=");
+        if (repeat.Ordinal == kLastOrdinal) AppendText(rule, size, "-1");
+        else AppendDecimal(rule, size, repeat.Ordinal);
+        AppendText(rule, size, kDayNames[named ? day : 0]);
+        if (!named) rule[0] = 0;
     }
     if (place == MonthPlace::LastDay) {
-        if (repeat.DaysBefore > kMostDaysBefore) return std::string();
-        rule += ";BYMONTHDAY=-";
-        rule += std::to_string(repeat.DaysBefore + 1);
+        AppendText(rule, size, ";BYMONTHDAY=-");
+        AppendDecimal(rule, size, repeat.DaysBefore + 1);
+        if (repeat.DaysBefore > kMostDaysBefore) rule[0] = 0;
     }
-    if (repeat.RepeatMode != RepeatSelectedDays || day > 6) return rule;
-    rule = "FREQ=WEEKLY;BYDAY=";
-    for (uint32_t d = day; d < 7; ++d) {
-        if (!repeat.Days[d]) continue;
-        if (d != day) rule += ',';
-        rule += kDayNames[d];
+    if (repeat.RepeatMode == RepeatSelectedDays && day <= 6) {
+        CopyTextCut(rule, "FREQ=WEEKLY;BYDAY=", size);
+        for (uint32_t d = day; d < 7; ++d) {
+            if (!repeat.Days[d]) continue;
+            if (d != day) AppendText(rule, size, ",");
+            AppendText(rule, size, kDayNames[d]);
+        }
     }
-    return rule;
+    return said;
 }
 
 }  // namespace ics

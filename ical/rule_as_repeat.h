@@ -29,6 +29,9 @@ bool RuleAsRepeat(const RecurrenceRule& rule, const CalendarTime& start, RepeatR
 // The RRULE value of a repeat, empty when it has none: "Just Once", "Delete
 // After" and "Set on Boot", "Selected Days" with no day ticked, a monthly
 // mode whose place is damaged, and units the program does not know.
-std::string RepeatAsRule(const RepeatRule& repeat);
+struct RuleText {
+    char text[96] = {};  // the longest, seven days of the week, is 38 characters
+};
+RuleText RepeatAsRule(const RepeatRule& repeat);
 
 }  // namespace ics

@@ -87,8 +87,7 @@ void RefreshListStatus() {
     AlarmCount = AlarmTable.LiveCount();
     char count[64];
     FormatDecimal(AlarmCount, count);
-    CopyTextCut(count + TextLength(count), " Alarms in DataBase",
-                sizeof count - TextLength(count));
+    AppendText(count, sizeof count, " Alarms in DataBase");
     SetStatusPart(0, count);
 
     char now[kTimeTextSize];

@@ -76,58 +76,59 @@ bool StepToSelectedDay(const RepeatRule& rule, AlarmTime time, AlarmTime now, Al
 
 bool IsLeapYear(uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+// 31 days in the odd months up to July and the even ones from August.
 uint32_t DaysInMonth(uint32_t year, uint32_t month) {
-    static const uint8_t kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kLength[month - 1];
+    if (month == 2) return IsLeapYear(year) ? 29 : 28;
+    return 30 + ((month + month / 8) & 1);
 }
 
-// 0 Sunday .. 6 Saturday, on the Gregorian calendar the alarm times count on.
-uint32_t WeekDayOfDate(uint32_t year, uint32_t month, uint32_t day) {
-    static const uint8_t kShift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (month < 3) --year;
-    return (year + year / 4 - year / 100 + year / 400 + kShift[month - 1] + day) % 7;
-}
-
-// The day of the month at the rule's place; 0 when a damaged record names
-// none (no week day, an ordinal or a number of days out of range).
-uint32_t DayAtPlace(const RepeatRule& rule, MonthPlace place, uint32_t year, uint32_t month) {
-    const uint32_t length = DaysInMonth(year, month);
-    if (place == MonthPlace::LastDay) return rule.DaysBefore <= kMostDaysBefore ? length - rule.DaysBefore : 0;
-    const uint32_t weekDay = RuleWeekDay(rule);
-    if (weekDay > 6 || rule.Ordinal == 0 || rule.Ordinal > kLastOrdinal) return 0;
-    uint32_t day = 1 + (weekDay + 7 - WeekDayOfDate(year, month, 1)) % 7;
-    if (rule.Ordinal != kLastOrdinal) return day + 7 * (rule.Ordinal - 1);
-    while (day + 7 <= length) day += 7;
-    return day;
+// Whether the rule names a place in every month: a week day with an
+// ordinal of 1 to 4 or the last, or at most 27 days before the last day.
+bool NamesAPlace(const RepeatRule& rule, MonthPlace place) {
+    if (place == MonthPlace::LastDay) return rule.DaysBefore <= kMostDaysBefore;
+    return place == MonthPlace::WeekDay && RuleWeekDay(rule) <= 6 && rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal;
 }
 
 // Months counted from year 0, so that a step is one addition.
 uint32_t MonthNumber(const CalendarTime& c) { return uint32_t(c.Year) * 12 + c.Month - 1; }
 constexpr uint32_t kMonthsOfTheCalendar = (kLastCalendarYear + 1) * 12;
 
-// The rule's day in the month numbered `month`, at the time of day of `at`;
-// false when the month is beyond the calendar.
+// The rule's day in the month numbered `month`, at the time of day of `at`
+// (a rule that NamesAPlace); false when the month is beyond the calendar.
 bool AtPlace(const RepeatRule& rule, MonthPlace place, const CalendarTime& at, uint64_t month, AlarmTime& time) {
     if (month >= kMonthsOfTheCalendar) return false;
     CalendarTime fields = at;
     fields.Year = static_cast<uint16_t>(month / 12);
     fields.Month = static_cast<uint16_t>(month % 12 + 1);
-    fields.Day = static_cast<uint16_t>(DayAtPlace(rule, place, fields.Year, fields.Month));
-    return CalendarToTime(fields, time);
+    fields.Day = 1;
+    if (!CalendarToTime(fields, time)) return false;
+    const uint32_t length = DaysInMonth(fields.Year, fields.Month);
+    uint32_t day = length - rule.DaysBefore;
+    if (place == MonthPlace::WeekDay) {
+        // 1 January 1601, day 0 of the count, was a Monday.
+        const uint32_t firstWeekDay = static_cast<uint32_t>((time / kTicksPerDay + 1) % 7);
+        day = 1 + (RuleWeekDay(rule) + 7 - firstWeekDay) % 7;
+        if (rule.Ordinal != kLastOrdinal) day += 7 * (rule.Ordinal - 1);
+        while (rule.Ordinal == kLastOrdinal && day + 7 <= length) day += 7;
+    }
+    time += (day - 1) * kTicksPerDay;
+    return true;
 }
 
-// Every RepeatCount months from time's month, on the rule's day of each: the
-// first such time after time that is not earlier than now. The time of day
-// is the wall clock's, as for every alarm, whatever the summer time does.
-bool StepByMonthPlace(const RepeatRule& rule, MonthPlace place, AlarmTime time, AlarmTime now, AlarmTime& next) {
-    CalendarTime at, today;
-    if (!TimeToCalendar(time, at) || !TimeToCalendar(now, today)) return false;
-    if (DayAtPlace(rule, place, at.Year, at.Month) == 0) return false;
+// Every RepeatCount months from the month of `at`, on the rule's day of
+// each at the time of day of `at`: the first such time later than `after`
+// and not earlier than `notBefore`. The time of day is the wall clock's, as
+// for every alarm, whatever the summer time does.
+bool StepByMonthPlace(const RepeatRule& rule, const CalendarTime& at, AlarmTime after, AlarmTime notBefore,
+                      AlarmTime& next) {
+    const MonthPlace place = RepeatModeOf(rule.RepeatMode).month;
+    CalendarTime until;
+    if (!NamesAPlace(rule, place) || !TimeToCalendar(notBefore, until)) return false;
     const uint32_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
     const uint32_t from = MonthNumber(at);
-    // Straight to the step before now's month: an alarm left for years
-    // needs no walk through every month since.
-    uint32_t k = MonthNumber(today) > from ? (MonthNumber(today) - from) / count : 0;
+    // Straight to the step before that month: an alarm left for years needs
+    // no walk through every month since.
+    uint32_t k = MonthNumber(until) > from ? (MonthNumber(until) - from) / count : 0;
     if (k > 0) --k;
     for (;; ++k) {
         AlarmTime candidate = 0;
@@ -135,7 +136,7 @@ bool StepByMonthPlace(const RepeatRule& rule, MonthPlace place, AlarmTime time, 
             next = kNeverTime;
             return true;
         }
-        if (candidate > time && !(now > candidate)) {
+        if (candidate > after && !(notBefore > candidate)) {
             next = candidate;
             return true;
         }
@@ -166,26 +167,21 @@ bool NextOccurrence(const RepeatRule& rule, AlarmTime time, AlarmTime now, bool 
     case RepeatSelectedDays:
         return StepToSelectedDay(rule, time, now, next);
     case RepeatWeekDayOfMonth:
-    case RepeatLastDayOfMonth:
-        return StepByMonthPlace(rule, RepeatModeOf(rule.RepeatMode).month, time, now, next);
+    case RepeatLastDayOfMonth: {
+        CalendarTime at;
+        return TimeToCalendar(time, at) && StepByMonthPlace(rule, at, time, now, next);
+    }
     default:  // "Just Once", "Delete After" and numbers no mode has keep their time
         return false;
     }
 }
 
 bool FirstOccurrenceFrom(const RepeatRule& rule, AlarmTime time, AlarmTime& first) {
-    const MonthPlace place = RepeatModeOf(rule.RepeatMode).month;
+    // The series counts its months from the date's own: the first of its
+    // days from the start of that date on (as a calendar's rule counts from
+    // its start).
     CalendarTime at;
-    if (place == MonthPlace::None || !TimeToCalendar(time, at)) return false;
-    const uint32_t day = DayAtPlace(rule, place, at.Year, at.Month);
-    if (day == 0) return false;
-    // The series counts its months from the date's own: this month's day,
-    // unless the date is past it, and then the day a step later (as a
-    // calendar's rule counts from its start).
-    const uint32_t count = rule.RepeatCount == 0 ? 1 : rule.RepeatCount;
-    const uint64_t month = MonthNumber(at) + uint64_t(day < at.Day ? count : 0);
-    if (!AtPlace(rule, place, at, month, first)) first = kNeverTime;
-    return true;
+    return TimeToCalendar(time, at) && StepByMonthPlace(rule, at, 0, time - (time % kTicksPerDay), first);
 }
 
 namespace {

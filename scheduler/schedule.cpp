@@ -90,11 +90,8 @@ void ShowPauseInTip() {
     char timeText[kStatusTextSize];
     FormatAlarmTime(PauseEnd, timeText, sizeof timeText);
     StatusText[0] = 0;
-    const char* parts[] = {"Alarms Paused until ", timeText};
-    for (const char* part : parts) {
-        const uint32_t used = TextLength(StatusText);
-        CopyTextCut(StatusText + used, part, kStatusTextSize - used);
-    }
+    AppendText(StatusText, kStatusTextSize, "Alarms Paused until ");
+    AppendText(StatusText, kStatusTextSize, timeText);
 }
 
 // The tip names the next alarm that is not subtle; when every coming alarm

@@ -9,12 +9,6 @@ uint64_t PauseEnd;
 
 namespace {
 
-// Appends source to the text in out (of size bytes), cut, never overrun.
-void AppendCut(char* out, uint32_t size, const char* source) {
-    uint32_t used = TextLength(out);
-    if (used + 1 < size) CopyTextCut(out + used, source, size - used);
-}
-
 void SetStatus(const char* text) { CopyTextCut(StatusText, text, kStatusTextSize); }
 
 // The countdown to a time still to come: "<duration> until <what>".
@@ -22,15 +16,15 @@ void SetCountdown(uint32_t secondsLeft) {
     char duration[64];
     DurationText(secondsLeft, duration, sizeof duration);
     SetStatus(duration);
-    AppendCut(StatusText, kStatusTextSize, " until ");
+    AppendText(StatusText, kStatusTextSize, " until ");
     if (Paused) {
-        AppendCut(StatusText, kStatusTextSize, "Alarms Resume");
+        AppendText(StatusText, kStatusTextSize, "Alarms Resume");
         return;
     }
     // A refused read (no alarm in the tip yet, a slot gone) names nothing
     // rather than whatever text the engine read last.
     if (AlarmTable.ReadField(TipRecord, Field::Text) != 0)
-        AppendCut(StatusText, kStatusTextSize, AlarmTable.CurrentText);
+        AppendText(StatusText, kStatusTextSize, AlarmTable.CurrentText);
 }
 
 }  // namespace
@@ -83,10 +77,10 @@ void DurationText(uint32_t seconds, char* out, uint32_t size) {
     };
     for (const Unit& unit : units) {
         if (unit.count == 0) continue;
-        if (out[0] != 0) AppendCut(out, size, ", ");
+        if (out[0] != 0) AppendText(out, size, ", ");
         char number[12];
         FormatDecimal(unit.count, number);
-        AppendCut(out, size, number);
-        AppendCut(out, size, unit.label);
+        AppendText(out, size, number);
+        AppendText(out, size, unit.label);
     }
 }

@@ -10,11 +10,6 @@ namespace {
 
 constexpr size_t kFormatSize = 250;
 
-void Append(char* text, size_t size, const char* part) {
-    const uint32_t used = TextLength(text);
-    if (used + 1 < size) CopyTextCut(text + used, part, static_cast<uint32_t>(size - used));
-}
-
 }  // namespace
 
 void FormatAlarmTime(AlarmTime time, char* text, size_t size) {
@@ -26,9 +21,9 @@ void FormatAlarmTime(AlarmTime time, char* text, size_t size) {
     char datePart[kFormatSize] = {};
     platform::FormatTimeText(calendar, timePart, sizeof timePart);
     platform::FormatDateText(calendar, datePart, sizeof datePart);
-    Append(text, size, timePart);
-    Append(text, size, " on ");
-    Append(text, size, datePart);
+    AppendText(text, size, timePart);
+    AppendText(text, size, " on ");
+    AppendText(text, size, datePart);
 }
 
 void BuildNextAlarmTip() {
@@ -41,10 +36,10 @@ void BuildNextAlarmTip() {
     char timeText[2 * kFormatSize + 8];
     FormatAlarmTime(WorkingAlarm.Time, timeText, sizeof timeText);
     StatusText[0] = 0;
-    Append(StatusText, kStatusTextSize, "Next alarm at ");
-    Append(StatusText, kStatusTextSize, timeText);
+    AppendText(StatusText, kStatusTextSize, "Next alarm at ");
+    AppendText(StatusText, kStatusTextSize, timeText);
     AppendRepeatWords(RepeatRuleOf(AlarmTable, r), StatusText, kStatusTextSize);
-    Append(StatusText, kStatusTextSize, " -\"");
-    Append(StatusText, kStatusTextSize, WorkingAlarm.Text);
-    Append(StatusText, kStatusTextSize, "\"");
+    AppendText(StatusText, kStatusTextSize, " -\"");
+    AppendText(StatusText, kStatusTextSize, WorkingAlarm.Text);
+    AppendText(StatusText, kStatusTextSize, "\"");
 }

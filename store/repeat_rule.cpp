@@ -22,37 +22,40 @@ uint32_t RuleWeekDay(const RepeatRule& rule) {
 
 namespace {
 
-const char* const kShortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kOrdinals[kLastOrdinal + 1] = {"", "1st", "2nd", "3rd", "4th", "last"};
+// Four bytes a day and a place in the month, packed: no table of pointers
+// to relocate.
+constexpr char kShortDays[] = "Sun\0Mon\0Tue\0Wed\0Thu\0Fri\0Sat";
+constexpr char kOrdinals[] = "1st\0" "2nd\0" "3rd\0" "4th\0" "last";
 
 // Words put together in a fixed buffer, cut at its end: no string class in
 // the windows' texts, which would bring its allocator into the program.
 class Words {
 public:
-    Words(char* text, size_t size) : text_(text), size_(static_cast<uint32_t>(size)) {}
+    Words(char* text, size_t size) : text_(text), size_(size) {}
     Words& operator<<(const char* part) {
-        const uint32_t used = TextLength(text_);
-        if (used + 1 < size_) CopyTextCut(text_ + used, part, size_ - used);
+        AppendText(text_, size_, part);
         return *this;
     }
     Words& operator<<(uint32_t number) {
-        char digits[12];
-        FormatDecimal(number, digits);
-        return *this << digits;
+        AppendDecimal(text_, size_, number);
+        return *this;
     }
 
 private:
     char* text_;
-    uint32_t size_;
+    size_t size_;
 };
 
 // " every month", " every 2 months", " every year" (12 months: the fourth
-// Thursday of November), " every 2 years".
+// Thursday of November).
 void Every(Words& words, uint32_t count) {
-    if (count <= 1) words << " every month";
-    else if (count == 12) words << " every year";
-    else if (count % 12 == 0) words << " every " << count / 12 << " years";
-    else words << " every " << count << " months";
+    if (count == 12) {
+        words << " every year";
+        return;
+    }
+    words << " every ";
+    if (count > 1) words << count << " months";
+    else words << "month";
 }
 
 }  // namespace
@@ -62,15 +65,14 @@ void DescribeRepeat(const RepeatRule& rule, char* text, size_t size) {
     text[0] = 0;
     Words words(text, size);
     const MonthPlace place = RepeatModeOf(rule.RepeatMode).month;
-    if (place == MonthPlace::WeekDay && rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal &&
-        RuleWeekDay(rule) < 7) {
-        words << kOrdinals[rule.Ordinal] << " " << kShortDays[RuleWeekDay(rule)];
+    const uint32_t day = RuleWeekDay(rule);
+    if (place == MonthPlace::WeekDay && rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal && day < 7) {
+        words << kOrdinals + (rule.Ordinal - 1) * 4 << " " << kShortDays + day * 4;
         Every(words, rule.RepeatCount);
     }
     if (place == MonthPlace::LastDay && rule.DaysBefore <= kMostDaysBefore) {
-        if (rule.DaysBefore == 1) words << "1 day before the last day";
-        else if (rule.DaysBefore > 1) words << rule.DaysBefore << " days before the last day";
-        else words << "last day";
+        if (rule.DaysBefore > 0) words << rule.DaysBefore << (rule.DaysBefore == 1 ? " day" : " days") << " before the ";
+        words << "last day";
         Every(words, rule.RepeatCount);
     }
 }

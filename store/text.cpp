@@ -91,3 +91,21 @@ void CopyTextCut(char* target, const char* source, uint32_t size) {
     if (target != source) std::memmove(target, source, n);
     target[n] = '\0';
 }
+
+void AppendText(char* text, size_t size, const char* part) {
+    const uint32_t used = TextLength(text);
+    if (used + 1 < size) CopyTextCut(text + used, part, static_cast<uint32_t>(size - used));
+}
+
+void AppendDecimal(char* text, size_t size, uint32_t value) {
+    char digits[24];
+    uint32_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    char number[24];
+    for (uint32_t i = 0; i < n; ++i) number[i] = digits[n - 1 - i];
+    number[n] = 0;
+    AppendText(text, size, number);
+}

@@ -1,6 +1,7 @@
 // Small routines on zero-terminated 8-bit texts. None of them allocates:
 // the caller supplies every output buffer, large enough for the result.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 uint32_t TextLength(const char* text);
@@ -16,3 +17,7 @@ void MidText(const char* source, char* target, uint32_t start, uint32_t count);
 void RightText(const char* source, char* target, uint32_t count);
 // Copies at most size - 1 characters and always terminates (size >= 1).
 void CopyTextCut(char* target, const char* source, uint32_t size);
+// part after what text (of the given size) holds, cut there, never overrun.
+void AppendText(char* text, size_t size, const char* part);
+// value in decimal after what text holds, the same way.
+void AppendDecimal(char* text, size_t size, uint32_t value);

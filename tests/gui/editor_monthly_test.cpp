@@ -115,10 +115,8 @@ TEST_F(EditorMonthlyTest, ANewAlarmSavedAsWeekDayOfMonthNeverKeepsAZeroOrdinal) 
 TEST_F(EditorMonthlyTest, TheNewControlsSayWhatTheyDo) {
     RunEditor(AddAlarm(Monthly(RepeatLastDayOfMonth, MakeTime(2027, 1, 31, 7, 0, 0))), Existing,
               [](gui::ModalDriver&, HWND editor) {
-                  EXPECT_EQ("Which of the month's week days: the first to the fourth, or the last",
-                            Tip(editor, IDC_AD_ORDINAL));
-                  EXPECT_EQ("Days before the month's last day: 0 for the last day itself, at most 27",
-                            Tip(editor, IDC_AD_DAYS_BEFORE));
+                  EXPECT_EQ("First to fourth, or last", Tip(editor, IDC_AD_ORDINAL));
+                  EXPECT_EQ("Days before the last day", Tip(editor, IDC_AD_DAYS_BEFORE));
                   EXPECT_EQ(5, gui::ComboCount(editor, IDC_AD_ORDINAL));
                   EXPECT_EQ("Days before the last day", gui::ShownText(editor, IDC_AD_DAYS_BEFORE_LABEL));
                   EXPECT_EQ("Last Day of Month", gui::ComboText(editor, IDC_AD_REPEAT_MODE));

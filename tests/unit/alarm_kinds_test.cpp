@@ -117,7 +117,7 @@ TEST(RepeatUnitKinds, EveryUnitComesBackFromItsICalendarRule) {
             every.RepeatMode = RepeatEvery;
             every.RepeatCount = count;
             every.RepeatUnit = u;
-            const std::string text = ics::RepeatAsRule(every);
+            const std::string text = ics::RepeatAsRule(every).text;
             SCOPED_TRACE(text);
             ics::RecurrenceRule rule;
             ASSERT_TRUE(ics::ParseRecurrenceRule(text, rule));
@@ -132,7 +132,7 @@ TEST(RepeatUnitKinds, EveryUnitComesBackFromItsICalendarRule) {
     unknown.RepeatMode = RepeatEvery;
     unknown.RepeatCount = 1;
     unknown.RepeatUnit = kRepeatUnitCount;
-    EXPECT_EQ("", ics::RepeatAsRule(unknown));
+    EXPECT_STREQ("", ics::RepeatAsRule(unknown).text);
 }
 
 // The monthly modes' rules as the export writes them, and read back as the
@@ -161,14 +161,14 @@ TEST(RepeatModeKinds, TheMonthlyModesComeBackFromTheirICalendarRules) {
         if (c.day < 7) repeat.Days[c.day] = true;
         repeat.Ordinal = c.ordinal;
         repeat.DaysBefore = c.daysBefore;
-        const std::string text = ics::RepeatAsRule(repeat);
+        const std::string text = ics::RepeatAsRule(repeat).text;
         EXPECT_EQ(c.rule, text);
         if (text.empty()) continue;
         ics::RecurrenceRule rule;
         ASSERT_TRUE(ics::ParseRecurrenceRule(text, rule));
         RepeatRule back;
         ASSERT_TRUE(ics::RuleAsRepeat(rule, start, back)) << text;
-        EXPECT_EQ(ics::RepeatAsRule(repeat), ics::RepeatAsRule(back)) << text;
+        EXPECT_STREQ(ics::RepeatAsRule(repeat).text, ics::RepeatAsRule(back).text) << text;
         EXPECT_EQ(uint32_t(UnitMonths), back.RepeatUnit) << text;
     }
     // A yearly rule in one month is the same every 12 months.
@@ -176,7 +176,7 @@ TEST(RepeatModeKinds, TheMonthlyModesComeBackFromTheirICalendarRules) {
     ASSERT_TRUE(ics::ParseRecurrenceRule("FREQ=YEARLY;INTERVAL=2;BYMONTH=11;BYDAY=4TH", yearly));
     RepeatRule back;
     ASSERT_TRUE(ics::RuleAsRepeat(yearly, start, back));
-    EXPECT_EQ("FREQ=MONTHLY;INTERVAL=24;BYDAY=4TH", ics::RepeatAsRule(back));
+    EXPECT_STREQ("FREQ=MONTHLY;INTERVAL=24;BYDAY=4TH", ics::RepeatAsRule(back).text);
 }
 
 // A mode that steps by count and unit, by the week days or by a place in the

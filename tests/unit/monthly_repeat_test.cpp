@@ -167,7 +167,7 @@ TEST(MonthlyRepeat, TheRepeatInWords) {
         {WeekDay(2, "T"), "2nd Tue every month"},
         {WeekDay(kLast, "F", 2), "last Fri every 2 months"},
         {WeekDay(4, "t", 12), "4th Thu every year"},
-        {WeekDay(1, "M", 24), "1st Mon every 2 years"},
+        {WeekDay(1, "M", 24), "1st Mon every 24 months"},
         {LastDay(0), "last day every month"},
         {LastDay(1, 3), "1 day before the last day every 3 months"},
         {LastDay(5), "5 days before the last day every month"},
