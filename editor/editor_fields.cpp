@@ -120,8 +120,14 @@ void ReadEdit(int id, char* text, uint32_t size) {
 }
 
 // The ordinal list and the days-before edit (Reserved3 and Reserved4).
-void ShowMonthPlace(const RepeatRule& rule) {
-    Select(IDC_AD_ORDINAL, rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal ? rule.Ordinal - 1 : kLastOrdinal);
+void ShowMonthPlace(const RepeatRule& rule, AlarmTime time) {
+    // An alarm without an ordinal of its own shows the date's, so that the
+    // list always holds an entry (and a name for a screen reader).
+    CalendarTime date;
+    const uint32_t ordinal = rule.Ordinal >= 1 && rule.Ordinal <= kLastOrdinal ? rule.Ordinal
+                             : TimeToCalendar(time, date)                       ? OrdinalOfDay(date.Day)
+                                                                                : 1;
+    Select(IDC_AD_ORDINAL, ordinal - 1);
     ShowUnsigned(IDC_AD_DAYS_BEFORE, rule.DaysBefore);
 }
 
@@ -172,7 +178,7 @@ void LoadAlarm() {
     SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, w.Text);
     for (uint32_t day = 0; day < 7; ++day) Check(IDC_AD_SUN + static_cast<int>(day), w.Days[day] != 0);
     ShowUnsigned(IDC_AD_COUNT, w.RepeatCount);
-    ShowMonthPlace(RepeatRuleOfAlarm(w));
+    ShowMonthPlace(RepeatRuleOfAlarm(w), w.Time);
     Check(IDC_AD_REPEAT_SOUND, w.RepeatSound != 0);
     Check(IDC_AD_USE, w.CutOffWarn != 0);
     Check(IDC_AD_CASUAL, (w.Flags & FlagBit::Casual) != 0);
@@ -203,7 +209,9 @@ void LoadDefaults() {
     SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, "");
     for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, false);
     ShowUnsigned(IDC_AD_COUNT, 10);
-    ShowMonthPlace(RepeatRule());
+    WorkingAlarm.Ordinal = 0;
+    WorkingAlarm.DaysBefore = 0;
+    ShowMonthPlace(RepeatRule(), time);
     Check(IDC_AD_CASUAL, false);
     Check(IDC_AD_SUBTLE, false);
     Check(IDC_AD_REPEAT_SOUND, true);

@@ -235,7 +235,7 @@ void OnRepeatModeChosen() {
     CalendarTime date;
     if (!PickedTime(time) || !TimeToCalendar(time, date)) return;
     HWND ordinal = GetDlgItem(Editor.dialog, IDC_AD_ORDINAL);
-    if (SendMessageA(ordinal, CB_GETCURSEL, 0, 0) == CB_ERR)
+    if (WorkingAlarm.Ordinal == 0)
         SendMessageA(ordinal, CB_SETCURSEL, OrdinalOfDay(date.Day) - 1, 0);
     int ticked = 0;
     for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) ticked += Checked(day) ? 1 : 0;

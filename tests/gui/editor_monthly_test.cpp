@@ -29,7 +29,8 @@ TEST_F(EditorMonthlyTest, ChoosingWeekDayOfMonthStartsFromTheDateAndTakesOneDay)
     a.repeatCount = 3;
     const uint32_t alarm = AddAlarm(a);
     RunEditor(alarm, Existing, [](gui::ModalDriver&, HWND editor) {
-        EXPECT_EQ(CB_ERR, gui::ComboSelection(editor, IDC_AD_ORDINAL));
+        gui::SelectCombo(editor, IDC_AD_ORDINAL, 0);  // changed by the mode's choice: the alarm has none
+        Sync();
         gui::SelectCombo(editor, IDC_AD_REPEAT_MODE, RepeatWeekDayOfMonth);
         Sync();
         EXPECT_EQ("Second", gui::ComboText(editor, IDC_AD_ORDINAL));
