@@ -35,6 +35,8 @@ void SettingsDefaults(SettingsRecord& settings) {
     settings.AutoStart = 0;
     settings.LastAlarmTime = 0;
     settings.WakeForAlarms = 0;
+    settings.QuickKey = kQuickKeyDefault;
+    settings.QuickModifiers = kQuickModifiersDefault;
 }
 
 SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecord& settings) {
@@ -66,6 +68,9 @@ SettingsResult DecodeSettings(const uint8_t* bytes, size_t length, SettingsRecor
         for (int i = 7; i >= 0; --i) last = (last << 8) | b[16 + i];
     settings.LastAlarmTime = last;
     settings.WakeForAlarms = b[24] != 0 ? 1 : 0;
+    const bool hasQuickKey = length >= 27;
+    settings.QuickKey = hasQuickKey ? b[25] : kQuickKeyDefault;
+    settings.QuickModifiers = hasQuickKey ? b[26] & QuickModifier::All : kQuickModifiersDefault;
     return SettingsResult::Loaded;
 }
 
@@ -81,4 +86,6 @@ void EncodeSettings(const SettingsRecord& settings, uint8_t out[kSettingsFileSiz
     out[15] = static_cast<uint8_t>(settings.RunOnce);
     for (int i = 0; i < 8; ++i) out[16 + i] = static_cast<uint8_t>(settings.LastAlarmTime >> (8 * i));
     out[24] = static_cast<uint8_t>(settings.WakeForAlarms);
+    out[25] = static_cast<uint8_t>(settings.QuickKey);
+    out[26] = static_cast<uint8_t>(settings.QuickModifiers);
 }

@@ -269,4 +269,8 @@ void UsePortableFormats(bool portable) {
     portableFormats = portable;
 }
 
+bool PortableFormatsInUse() {
+    return portableFormats;
+}
+
 }  // namespace platform

@@ -94,6 +94,7 @@ bool FakeClockActive();
 // While set, FormatTimeText and FormatDateText give the portable forms on
 // every platform, so that tests can expect exact texts.
 void UsePortableFormats(bool portable);
+bool PortableFormatsInUse();
 
 // The system side of the seam (clock_win.cpp / clock_posix.cpp).
 namespace os {

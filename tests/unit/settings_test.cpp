@@ -20,11 +20,14 @@ using Bytes = std::vector<uint8_t>;
 
 // A file as the writer makes it, field by field.
 Bytes FileOf(uint8_t trayTip, uint8_t pause, uint8_t silent, uint8_t snooze, uint8_t force,
-             uint8_t alarmsOn, uint8_t autoStart, uint8_t runOnce, uint64_t last, uint8_t wake = 0) {
+             uint8_t alarmsOn, uint8_t autoStart, uint8_t runOnce, uint64_t last, uint8_t wake = 0,
+             uint8_t quickKey = kQuickKeyDefault, uint8_t quickModifiers = kQuickModifiersDefault) {
     Bytes b = {'V', 'O', 'K', 'A', '1', '2', '2', '0',
                trayTip, pause, silent, snooze, force, alarmsOn, autoStart, runOnce};
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(last >> (8 * i)));
     b.push_back(wake);
+    b.push_back(quickKey);
+    b.push_back(quickModifiers);
     return b;
 }
 
@@ -69,9 +72,11 @@ TEST(SettingsCodec, WritesTheLayoutByteForByte) {
     s.AutoStart = 1;
     s.RunOnce = 1;
     s.LastAlarmTime = 0x0123456789ABCDEFull;
+    s.QuickKey = 0x51;
+    s.QuickModifiers = 3;
     uint8_t out[kSettingsFileSize];
     EncodeSettings(s, out);
-    EXPECT_EQ(FileOf(1, 7, 1, 4, 1, 0, 1, 1, 0x0123456789ABCDEFull),
+    EXPECT_EQ(FileOf(1, 7, 1, 4, 1, 0, 1, 1, 0x0123456789ABCDEFull, 0, 0x51, 3),
               Bytes(out, out + kSettingsFileSize));
 }
 
@@ -101,6 +106,8 @@ TEST(SettingsCodec, EveryFieldSurvivesTheRoundTripButTheSwitches) {
     add("last alarm", [](SettingsRecord& s) { s.LastAlarmTime = 0x01D9A1B2C3D4E5F6ull; });
     add("last alarm all ones", [](SettingsRecord& s) { s.LastAlarmTime = ~0ull; });
     add("wake for alarms", [](SettingsRecord& s) { s.WakeForAlarms = 1; });
+    add("no quick key", [](SettingsRecord& s) { s.QuickKey = s.QuickModifiers = 0; });
+    add("quick key", [](SettingsRecord& s) { s.QuickKey = 0x70, s.QuickModifiers = QuickModifier::All; });
     add("switches", [](SettingsRecord& s) { s.SilentRun = s.RunOnce = 1; });
 
     for (const Case& c : cases) {
@@ -117,6 +124,8 @@ TEST(SettingsCodec, EveryFieldSurvivesTheRoundTripButTheSwitches) {
         EXPECT_EQ(c.in.AutoStart, back.AutoStart);
         EXPECT_EQ(c.in.LastAlarmTime, back.LastAlarmTime);
         EXPECT_EQ(c.in.WakeForAlarms, back.WakeForAlarms);
+        EXPECT_EQ(c.in.QuickKey, back.QuickKey);
+        EXPECT_EQ(c.in.QuickModifiers, back.QuickModifiers);
         EXPECT_EQ(0u, back.SilentRun);
         EXPECT_EQ(0u, back.RunOnce);
     }
@@ -192,7 +201,7 @@ TEST(SettingsCodec, MissingBytesOfAShortFileReadAsZero) {
         }
     }
     {
-        SCOPED_TRACE("longer than 25 bytes: the rest is ignored");
+        SCOPED_TRACE("longer than 27 bytes: the rest is ignored");
         Bytes longer = full;
         longer.resize(100, 0xFF);
         SettingsRecord s;
@@ -238,8 +247,46 @@ TEST(SettingsCodec, WakeForAlarmsIsTheByteAfterTheAlarmTime) {
     on.WakeForAlarms = 1;
     uint8_t out[kSettingsFileSize];
     EncodeSettings(on, out);
-    EXPECT_EQ(25u, kSettingsFileSize);
+    EXPECT_EQ(27u, kSettingsFileSize);
     EXPECT_EQ(1, out[24]);
+}
+
+// The Quick Alarm key is the two bytes after it: a file of a version before
+// the key (25 bytes, or cut anywhere before 27) has the default key, Win+Shift+A;
+// a key of 0 is no key at all.
+TEST(SettingsCodec, QuickAlarmKeyIsTheTwoLastBytes) {
+    const Bytes full = FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 1, 'Q', QuickModifier::Control | QuickModifier::Shift);
+    const struct {
+        Bytes bytes;
+        uint32_t key, modifiers;
+        const char* name;
+    } cases[] = {
+        {full, 'Q', QuickModifier::Control | QuickModifier::Shift, "a key of its own"},
+        {Bytes(full.begin(), full.begin() + 25), 'A', QuickModifier::Win | QuickModifier::Shift,
+         "a 25-byte file of an older version"},
+        {Bytes(full.begin(), full.begin() + 26), 'A', QuickModifier::Win | QuickModifier::Shift, "cut after the key"},
+        {Bytes(full.begin(), full.begin() + 13), 'A', QuickModifier::Win | QuickModifier::Shift, "cut after Force"},
+        {FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 1, 0, 0), 0, 0, "no key"},
+        {FileOf(2, 3, 0, 2, 0, 1, 0, 0, 7, 1, 'A', 0xF9), 'A', QuickModifier::Win | QuickModifier::Alt,
+         "unknown modifier bits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecord s = Marked();
+        ASSERT_EQ(SettingsResult::Loaded, Decode(c.bytes, s));
+        EXPECT_EQ(c.key, s.QuickKey);
+        EXPECT_EQ(c.modifiers, s.QuickModifiers);
+    }
+    SettingsRecord missing;
+    DecodeSettings(nullptr, 0, missing);
+    EXPECT_EQ(uint32_t('A'), missing.QuickKey);
+    EXPECT_EQ(uint32_t(QuickModifier::Win | QuickModifier::Shift), missing.QuickModifiers);
+
+    SettingsRecord back;
+    uint8_t out[kSettingsFileSize];
+    ASSERT_EQ(SettingsResult::Loaded, Decode(full, back));
+    EncodeSettings(back, out);
+    EXPECT_EQ(full, Bytes(out, out + kSettingsFileSize));
 }
 
 // A damaged file must not send the tray tip or the preset lists out of range.
