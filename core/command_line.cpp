@@ -66,12 +66,27 @@ FileSwitch ReadFileSwitch(const char* line) {
     char word[kFileSwitchPathSize];
     for (uint32_t n = 1; WordOfLine(line, ~0u, n, word, sizeof word) == WordFound; ++n) {
         LowerCase(word);
-        const bool exportWord = std::strcmp(word, "/export") == 0;
-        if (!exportWord && std::strcmp(word, "/import") != 0) continue;
-        found.Kind = exportWord ? FileSwitchExport : FileSwitchImport;
+        if (std::strcmp(word, "/export") == 0)
+            found.Kind = FileSwitchExport;
+        else if (std::strcmp(word, "/import") == 0)
+            found.Kind = FileSwitchImport;
+        else if (std::strcmp(word, "/add") == 0)
+            found.Kind = FileSwitchAdd;
+        else
+            continue;
         // The file is the next word, whole: the 191-character cut of the
         // other switches would cut long paths.
-        if (WordOfLine(line, ~0u, n + 1, found.Path, sizeof found.Path) != WordFound) found.Path[0] = 0;
+        if (found.Kind != FileSwitchAdd) {
+            if (WordOfLine(line, ~0u, n + 1, found.Path, sizeof found.Path) != WordFound) found.Path[0] = 0;
+            return found;
+        }
+        // A line of words may come quoted or not: every word after "/add".
+        uint32_t used = 0;
+        for (uint32_t k = n + 1; WordOfLine(line, ~0u, k, word, sizeof word) == WordFound; ++k) {
+            if (used > 0 && used + 1 < sizeof found.Path) found.Path[used++] = ' ';
+            CopyTextCut(found.Path + used, word, sizeof found.Path - used);
+            used = TextLength(found.Path);
+        }
         return found;
     }
     return found;

@@ -30,11 +30,13 @@ struct StartSwitches {
 // counts by its last two characters, lower-cased ("x/Q" is "/q").
 StartSwitches ReadSwitches(const char* line);
 
-// "/export FILE" and "/import FILE": the first word that is one of them
-// (in any case), and the word after it, read from the whole line with the
-// word getter's rules. An empty Path when FILE is missing.
+// "/export FILE", "/import FILE" and "/add TEXT": the first word that is one
+// of them (in any case), and the word after it, read from the whole line with
+// the word getter's rules. An empty Path when FILE is missing. For "/add" the
+// Path is the Quick Alarm line: every word after it, one space between
+// each, quoted or not ("/add \"in 10 min Tea\"" or "/add in 10 min Tea").
 constexpr uint32_t kFileSwitchPathSize = 260;
-enum FileSwitchKind : uint32_t { FileSwitchNone, FileSwitchExport, FileSwitchImport };
+enum FileSwitchKind : uint32_t { FileSwitchNone, FileSwitchExport, FileSwitchImport, FileSwitchAdd };
 struct FileSwitch {
     FileSwitchKind Kind = FileSwitchNone;
     char Path[kFileSwitchPathSize] = {};

@@ -15,6 +15,7 @@
 #include "ui/add_alarm.h"
 #include "ui/help.h"
 #include "ui/message_box.h"
+#include "ui/quick_alarm_box.h"
 #include "ui/toolbar.h"
 
 namespace {
@@ -87,6 +88,10 @@ void OnSearchAlarm(HWND window) {
     if (SearchForAlarm(window)) OpenEditor(window);
 }
 
+void OnQuickAlarm(HWND window) {
+    if (RunQuickAlarmBox(window)) RefillList();
+}
+
 }  // namespace
 
 void OpenFocusedAlarm(HWND window) {
@@ -127,6 +132,9 @@ void OnListKey(HWND window, WORD key) {
     case VK_DELETE: OnDeleteAlarm(window); break;
     case VK_INSERT: OnAddAlarm(window); break;
     case VK_F1: OpenHelpPage(window); break;
+    case 'Q':
+        if (GetKeyState(VK_CONTROL) < 0) OnQuickAlarm(window);
+        break;
     // Posted: the list view that tells of the key is still at work on it
     // and must not be destroyed under itself.
     case VK_ESCAPE: PostMessageA(window, WM_CLOSE, 0, 0); break;

@@ -42,6 +42,7 @@ void OnListDpiChanged(HWND window, UINT dpi, const RECT& suggested);
 
 // The toolbar commands (ids IDT_*) and the close box.
 void OnListCommand(HWND window, uint32_t command);
-// A key pressed in the list view: Enter, Delete, Insert, Escape and F1.
+// A key pressed in the list view: Enter, Delete, Insert, Escape, F1 and
+// Ctrl+Q (the Quick Alarm box).
 void OnListKey(HWND window, WORD key);
 void CloseListWindow(HWND window);

@@ -1,6 +1,5 @@
 #include "platform/date_words.h"
 
-#include <cstdio>
 
 namespace platform {
 namespace os {
@@ -9,7 +8,9 @@ namespace {
 
 void Put(const char* name, bool abbreviated, char* out, size_t size) {
     if (size == 0) return;
-    std::snprintf(out, size, abbreviated ? "%.3s" : "%s", name);
+    size_t used = 0;
+    for (; name[used] && used + 1 < size && (!abbreviated || used < 3); ++used) out[used] = name[used];
+    out[used] = 0;
 }
 
 }  // namespace

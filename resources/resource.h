@@ -19,6 +19,7 @@
 #define IDD_ALARM_NOTICE     1006
 #define IDD_OPTIONS          1021
 #define IDD_INPUT_BOX        1030
+#define IDD_QUICK_ALARM      1040
 
 // Message box (1005)
 #define IDC_MB_LINE          600
@@ -93,12 +94,20 @@
 #define IDC_OP_FORCE         1019
 #define IDC_OP_AUTO_START    701
 #define IDC_OP_WAKE          702
+#define IDC_OP_QUICK_LABEL   703
+#define IDC_OP_QUICK_KEY     704
+#define IDC_OP_QUICK_IN_USE  705
 
 // Input box (1030)
 #define IDC_IB_PREVIOUS      1025
 #define IDC_IB_NEXT          1026
 #define IDC_IB_EDIT          1001
 #define IDC_IB_LABEL         1021
+
+// Quick Alarm (1040)
+#define IDC_QA_LABEL         1001
+#define IDC_QA_LINE          1002
+#define IDC_QA_PREVIEW       1003
 
 // Next-alarms list window
 #define IDC_LW_LIST          0
@@ -118,5 +127,6 @@
 #define IDM_ADD              2012
 #define IDM_EXPORT           2014
 #define IDM_IMPORT           2015
+#define IDM_QUICK            2016
 #define IDM_INSTANT_FIRST    2020  // 2020 + preset index, up to 2027
 #define IDM_INSTANT_LAST     2027

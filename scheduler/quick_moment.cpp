@@ -1,7 +1,7 @@
 // The moment and the repeat that a Quick Alarm line's parts name, and the
 // words that tell the user what will happen.
-#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/clock.h"
 #include "scheduler/quick_parse_internal.h"
@@ -137,10 +137,14 @@ void RepeatText(const QuickAlarm& alarm, char* out, size_t size) {
         CopyTextCut(unit, RepeatUnitLabel(alarm.RepeatUnit), sizeof unit);
         const size_t length = std::strlen(unit);
         if (alarm.RepeatCount == 1 && length > 0) unit[length - 1] = 0;  // "Hours" -> "Hour"
-        if (alarm.RepeatCount == 1)
-            std::snprintf(out, size, "every %s", unit);
-        else
-            std::snprintf(out, size, "every %u %s", unsigned(alarm.RepeatCount), unit);
+        Append(out, size, "every ");
+        if (alarm.RepeatCount != 1) {
+            char count[12];
+            FormatDecimal(alarm.RepeatCount, count);
+            Append(out, size, count);
+            Append(out, size, " ");
+        }
+        Append(out, size, unit);
     } else if (alarm.RepeatMode == RepeatSelectedDays) {
         Append(out, size, "every ");
         bool first = true;
@@ -161,18 +165,20 @@ void DescribeQuickAlarm(const QuickAlarm& alarm, AlarmTime now, char* out, size_
     out[0] = 0;
     CalendarTime at;
     if (!TimeToCalendar(alarm.Time, at)) return;
-    char date[256], time[256], duration[64], repeat[96], line[640];
+    char date[256], time[256], duration[64], repeat[96];
     platform::FormatLongDateText(at, date, sizeof date);
     platform::FormatTimeText(at, time, sizeof time);
     const uint64_t ahead = alarm.Time > now ? (alarm.Time - now + kTicksPerSecond - 1) / kTicksPerSecond : 0;
     DurationText(ahead > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(ahead), duration, sizeof duration);
     RepeatText(alarm, repeat, sizeof repeat);
-    std::snprintf(line, sizeof line, "%s %s\r\nin %s%s%s\r\n", date, time, duration, repeat[0] ? ", then " : "",
-                  repeat);
-    Append(out, size, line);
-    if (alarm.TextCut)
-        std::snprintf(line, sizeof line, "Text (cut to %u characters): %s", unsigned(kQuickTextChars), alarm.Text);
-    else
-        std::snprintf(line, sizeof line, "Text: %s", alarm.Text);
-    Append(out, size, line);
+    for (const char* part : std::initializer_list<const char*>{date, " ", time, "\r\nin ", duration, repeat[0] ? ", then " : "", repeat, "\r\n"})
+        Append(out, size, part);
+    if (alarm.TextCut) {
+        char kept[12];
+        FormatDecimal(kQuickTextChars, kept);
+        for (const char* part : std::initializer_list<const char*>{"Text (cut to ", kept, " characters): "}) Append(out, size, part);
+    } else {
+        Append(out, size, "Text: ");
+    }
+    Append(out, size, alarm.Text);
 }

@@ -101,4 +101,7 @@ void BuildNextAlarmTip();
 // (changing nothing) when none could be added. Record numbers the scheduler
 // holds follow their records when the add moved them.
 uint32_t AddNewAlarm();
+// Makes the record just added a copy of the normal template with the time
+// now (status Live); false, changing nothing, when there is no template.
+bool StartFromNormalTemplate(uint32_t record);
 

@@ -6,9 +6,13 @@
 #include "ical/calendar_files.h"
 #include "platform/file.h"
 #include "shell/calendar_commands.h"
+#include "scheduler/quick_parse.h"
+#include "shell/quick_alarm.h"
 #include "shell/startup.h"
 #include "store/alarm_table.h"
+#include "store/text.h"
 #include "ui/calendar_import.h"
+#include "ui/quick_alarm_box.h"
 
 namespace {
 
@@ -56,12 +60,46 @@ unsigned ImportSwitch(const char* file) {
     return result.status == ics::ImportStatus::Imported ? 0 : 1;
 }
 
+// The running instance adds the line and answers with what came of it; 0
+// when none answered.
+uint32_t HandOverLine(const char* line) {
+    HWND running = FindRunningInstance();
+    if (!running) return 0;
+    COPYDATASTRUCT data = {};
+    data.dwData = kQuickHandOver;
+    data.cbData = TextLength(line) + 1;
+    data.lpData = const_cast<char*>(line);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                             kHandOverMs, &answer))
+        return 0;
+    return static_cast<uint32_t>(answer);
+}
+
+unsigned AddSwitch(const char* whole) {
+    // What the box takes, and what the parser reads.
+    char line[kQuickLineChars + 1];
+    CopyTextCut(line, whole, sizeof line);
+    QuickAddResult result = QuickAddResult::NotAdded;
+    if (AnotherInstanceRuns()) {
+        const uint32_t answer = HandOverLine(line);
+        if (answer >= uint32_t(QuickAddResult::Added) && answer <= uint32_t(QuickAddResult::NotAdded))
+            result = static_cast<QuickAddResult>(answer);
+    } else {
+        if (RefuseUnusableDatabase()) return 1;
+        result = AddQuickAlarmLine(line);
+    }
+    TellQuickAddResult(nullptr, result, line);
+    return result == QuickAddResult::Added ? 0 : 1;
+}
+
 }  // namespace
 
 unsigned RunFileSwitch(const FileSwitch& fileSwitch) {
     switch (fileSwitch.Kind) {
     case FileSwitchExport: return ExportSwitch(fileSwitch.Path);
     case FileSwitchImport: return ImportSwitch(fileSwitch.Path);
+    case FileSwitchAdd: return AddSwitch(fileSwitch.Path);
     default: return 1;
     }
 }

@@ -16,6 +16,7 @@
 #include "shell/alarm_state.h"
 #include "shell/calendar_commands.h"
 #include "shell/options.h"
+#include "shell/quick_alarm.h"
 #include "shell/tray.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
@@ -35,6 +36,7 @@ void OnCreate(HWND window) {
     TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
     ShowListMessage = RegisterWindowMessageA(kShowListMessageName);
     AddTrayIcon(kVersionCaption);
+    HoldQuickKey();
     AlarmTimerArmed = false;
     BeginCatchUp(Now());
 }
@@ -43,6 +45,7 @@ void OnDestroy() {
     platform::CancelWakeTimer();
     platform::KeepAwake(platform::AwakeAsUsual);
     RemoveTrayIcon();
+    ReleaseQuickKey();
     PostQuitMessage(0);
 }
 
@@ -157,6 +160,12 @@ LRESULT OnPowerBroadcast(WPARAM event) {
     return TRUE;
 }
 
+// Another start of the program hands over a file to import or a line to add.
+LRESULT OnHandOver(const COPYDATASTRUCT* data) {
+    if (data && data->dwData == kQuickHandOver) return OnQuickHandOver(data);
+    return OnImportHandOver(data);
+}
+
 LRESULT OnQueryEndSession(HWND window) {
     WriteSettings();
     DestroyWindow(window);
@@ -177,8 +186,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_TIMECHANGE: RecomputeSchedule(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
-    case WM_COPYDATA: return OnImportHandOver(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_COPYDATA: return OnHandOver(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MsgImportFile: ImportHandedFiles(); return 0;
+    case WM_HOTKEY:
+        if (wParam == kQuickHotKeyId) QuickAlarmCommand();
+        return 0;
     }
     if (message == TaskbarCreatedMessage && message != 0) {
         OnTaskbarCreated();

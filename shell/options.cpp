@@ -1,5 +1,6 @@
 // The Options dialog (1021): tray tip, pause and snooze presets, Force,
-// Auto-Start, waking for alarms, and the two template alarms.
+// Auto-Start, waking for alarms, the Quick Alarm key, and the two template
+// alarms.
 #include "shell/options.h"
 
 #include <commctrl.h>
@@ -11,9 +12,11 @@
 #include "platform/timers.h"
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
+#include "shell/quick_alarm.h"
 #include "store/text.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/hotkey_field.h"
 
 namespace {
 
@@ -75,6 +78,18 @@ void AddTips(HWND dialog) {
     }
 }
 
+uint32_t FieldKey(HWND dialog) {
+    return static_cast<uint32_t>(SendDlgItemMessageA(dialog, IDC_OP_QUICK_KEY, HKF_GETKEY, 0, 0));
+}
+
+// Said beside the field, and nowhere else: a key another program holds only
+// means that this one does nothing.
+void ShowWhetherKeyInUse(HWND dialog) {
+    const uint32_t key = FieldKey(dialog);
+    const bool taken = QuickKeyTaken(dialog, key & 0xFF, key >> 8);
+    ShowWindow(GetDlgItem(dialog, IDC_OP_QUICK_IN_USE), taken ? SW_SHOW : SW_HIDE);
+}
+
 BOOL OnInitDialog(HWND dialog) {
     OptionsOpen = true;
     platform::StopMainTimer(TimerAlarm);
@@ -85,6 +100,8 @@ BOOL OnInitDialog(HWND dialog) {
     FillPresets(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
     FillCombo(dialog, IDC_OP_TRAY_TIP, kTrayTipLabels, 3, Settings.TrayTip);
     FillPresets(dialog, IDC_OP_PAUSE, Settings.PauseTime);
+    SendDlgItemMessageA(dialog, IDC_OP_QUICK_KEY, HKF_SETKEY, Settings.QuickKey, Settings.QuickModifiers);
+    ShowWhetherKeyInUse(dialog);
     AddTips(dialog);
     SetForegroundWindow(dialog);
     // Start on OK, so that Enter confirms instead of opening a template.
@@ -103,6 +120,9 @@ void OnOk(HWND dialog) {
     Settings.SnoozeTime = SelectedOr(dialog, IDC_OP_SNOOZE, Settings.SnoozeTime);
     Settings.TrayTip = SelectedOr(dialog, IDC_OP_TRAY_TIP, Settings.TrayTip);
     Settings.PauseTime = SelectedOr(dialog, IDC_OP_PAUSE, Settings.PauseTime);
+    const uint32_t key = FieldKey(dialog);
+    Settings.QuickKey = key & 0xFF;
+    Settings.QuickModifiers = key >> 8;
     WriteSettings();
     OptionsOpen = false;
     EndDialog(dialog, IDOK);
@@ -147,6 +167,9 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case IDCANCEL: OnCancel(dialog); return TRUE;
         case IDC_OP_NORMAL:
         case IDC_OP_INSTANT: OnTemplate(dialog, LOWORD(wParam)); return TRUE;
+        case IDC_OP_QUICK_KEY:
+            if (HIWORD(wParam) == HKN_CHANGE) ShowWhetherKeyInUse(dialog);
+            return TRUE;
         }
         break;
     }
@@ -212,7 +235,12 @@ void DeleteRunValue() {
 }
 
 void RunOptionsDialog(HWND owner) {
+    RegisterHotKeyField(AppInstance);
+    // Let go while the dialog is open: pressed in the field, the key itself
+    // must reach the field, not open the Quick Alarm box.
+    ReleaseQuickKey();
     DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_OPTIONS), owner, OptionsProc, 0);
     // Should the dialog fail to appear, it must not stay "open" for the tray.
     OptionsOpen = false;
+    HoldQuickKey();
 }

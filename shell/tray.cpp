@@ -112,6 +112,8 @@ UniqueMenu BuildTrayMenu() {
     if (full) AppendItem(m, IDM_OPTIONS, "&Options...");
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
     if (full) AppendItem(m, IDM_NEXT_ALARMS, "&Next Alarms");
+    // Adds an alarm without taking over what the open windows work on.
+    AppendItem(m, IDM_QUICK, "&Quick Alarm...");
     AppendItem(m, IDM_ON_OFF, Settings.AlarmsOn == 1 ? "T&urn Alarms Off" : "T&urn Alarms On");
     AppendItem(m, IDM_PAUSE, Paused ? "&Resume Alarms" : "&Pause Alarms");
     if (full) {

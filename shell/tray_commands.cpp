@@ -14,6 +14,7 @@
 #include "scheduler/status.h"
 #include "shell/alarm_state.h"
 #include "shell/calendar_commands.h"
+#include "shell/quick_alarm.h"
 #include "shell/tray.h"
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
@@ -120,6 +121,7 @@ void OnTrayCommand(uint32_t id) {
     case IDM_ADD: AddAlarm(); break;
     case IDM_EXPORT: ExportAlarmsCommand(); break;
     case IDM_IMPORT: ImportAlarmsCommand(); break;
+    case IDM_QUICK: QuickAlarmCommand(); break;
     default:
         if (id >= IDM_INSTANT_FIRST && id <= IDM_INSTANT_LAST) InstantAlarm(id - IDM_INSTANT_FIRST);
         break;

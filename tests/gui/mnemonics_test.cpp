@@ -92,8 +92,9 @@ TEST_F(OptionsLetters, GroupLettersLeadToTheirListsAndAltFTicksForce) {
         HWND dialog = d.WaitFor("VokAlarm Options");
         std::string shown;
         for (const auto& letter : Letters(dialog)) shown += letter.first;
-        EXPECT_EQ("afinpstw", shown);
+        EXPECT_EQ("afinpqstw", shown);
         ExpectLetterFocuses(dialog, 't', IDC_OP_TRAY_TIP);
+        ExpectLetterFocuses(dialog, 'q', IDC_OP_QUICK_KEY);
         ExpectLetterFocuses(dialog, 'p', IDC_OP_PAUSE);
         ExpectLetterFocuses(dialog, 's', IDC_OP_SNOOZE);
         gui::PressAlt(dialog, 'f');

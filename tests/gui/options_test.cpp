@@ -157,7 +157,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         EXPECT_FALSE(style & WS_SYSMENU);
         RECT client = {};
         GetClientRect(dialog, &client);
-        RECT units = {0, 0, 125, 122};  // grown for the wake option above the buttons
+        RECT units = {0, 0, 125, 156};  // grown for the wake option and the Quick Alarm key above the buttons
         MapDialogRect(dialog, &units);
         EXPECT_EQ(units.right, client.right);
         EXPECT_EQ(units.bottom, client.bottom);
@@ -173,8 +173,11 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
             {IDC_OP_FORCE, "Force", {57, 64, 30, 8}},
             {IDC_OP_AUTO_START, "Auto-Start", {57, 75, 44, 8}},
             {IDC_OP_WAKE, "Wake computer for alarms", {8, 88, 113, 8}},
-            {IDCANCEL, "Cancel", {42, 104, 37, 14}},
-            {IDOK, "OK", {82, 104, 40, 14}},
+            {IDC_OP_QUICK_LABEL, "Quick Alarm key", {8, 100, 113, 8}},
+            {IDC_OP_QUICK_KEY, "Win + Shift + A", {8, 110, 113, 12}},
+            {IDC_OP_QUICK_IN_USE, "In use by another program", {8, 124, 113, 8}},
+            {IDCANCEL, "Cancel", {42, 138, 37, 14}},
+            {IDOK, "OK", {82, 138, 40, 14}},
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.text);
@@ -203,7 +206,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         for (int id : {IDC_OP_TRAY_TIP, IDC_OP_PAUSE, IDC_OP_SNOOZE})
             EXPECT_EQ(CBS_DROPDOWNLIST, gui::Style(dialog, id) & 3) << id;
         EXPECT_TRUE(gui::IsDefaultButton(dialog, IDOK));
-        // The tab order runs down the dialog: the check boxes, then the buttons.
+        // The tab order runs down the dialog: the check boxes, the key, then the buttons.
         std::vector<int> order;
         HWND first = GetDlgItem(dialog, IDC_OP_NORMAL);
         HWND at = first;
@@ -213,7 +216,7 @@ TEST_F(OptionsTest, OpensAsItsTemplateWithTheStoredSettings) {
         } while (at && at != first && order.size() < 20);
         EXPECT_EQ((std::vector<int>{IDC_OP_NORMAL, IDC_OP_INSTANT, IDC_OP_TRAY_TIP, IDC_OP_PAUSE,
                                     IDC_OP_SNOOZE, IDC_OP_FORCE, IDC_OP_AUTO_START, IDC_OP_WAKE,
-                                    IDCANCEL, IDOK}),
+                                    IDC_OP_QUICK_KEY, IDCANCEL, IDOK}),
                   order);
 
         const std::vector<std::string> presets = {"5 Mn", "10 Mn", "15 Mn", "30 Mn",

@@ -229,13 +229,13 @@ protected:
 
 const std::vector<std::string> kFullMenu = {
     "2000 Vok Info...", "2001 Help",       "2010 Status...",  "2008 Options...",
-    "-",                "2003 Next Alarms [default]", "2005 Turn Alarms Off", "2007 Pause Alarms",
+    "-",                "2003 Next Alarms [default]", "2016 Quick Alarm...", "2005 Turn Alarms Off", "2007 Pause Alarms",
     "2009 Test Alarm",  "2012 Add Alarm",  "> Instant",       "-",
     "2014 Export Alarms...", "2015 Import Alarms...", "2002 Exit",
 };
 const std::vector<std::string> kShortMenu = {
     "2000 Vok Info...",     "2001 Help",         "2010 Status...", "-",
-    "2005 Turn Alarms Off", "2007 Pause Alarms", "-",              "2014 Export Alarms...",
+    "2016 Quick Alarm...",  "2005 Turn Alarms Off", "2007 Pause Alarms", "-",              "2014 Export Alarms...",
     "2002 Exit",
 };
 
@@ -455,7 +455,7 @@ TEST_F(TrayTest, FullMenuAndItsInstantSubmenu) {
     UniqueMenu menu = BuildTrayMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(kFullMenu, MenuLines(menu.Get()));
-    HMENU instant = GetSubMenu(menu.Get(), 10);
+    HMENU instant = GetSubMenu(menu.Get(), 11);
     ASSERT_NE(nullptr, instant);
     EXPECT_EQ((std::vector<std::string>{"2020 5 Mn", "2021 10 Mn", "2022 15 Mn", "2023 30 Mn",
                                         "2024 1 Hr", "2025 6 Hr", "2026 12 Hr", "2027 1 Dy"}),

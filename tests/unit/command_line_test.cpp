@@ -122,6 +122,11 @@ TEST(FileSwitches, ReadTheWordAfterTheSwitchWhole) {
         {"VokAlarm.exe /import \"\"", FileSwitchImport, ""},
         {"VokAlarm.exe /import \"odd.ics", FileSwitchNone, ""},    // unbalanced quotes: no switch
         {"VokAlarm.exe x/export out.ics", FileSwitchNone, ""},      // the whole word, not its end
+        {"VokAlarm.exe /add \"tomorrow 7:30 Dentist\"", FileSwitchAdd, "tomorrow 7:30 Dentist"},
+        {"VokAlarm.exe /ADD in 10  min \"Tea for two\"", FileSwitchAdd, "in 10 min Tea for two"},
+        {"VokAlarm.exe /add", FileSwitchAdd, ""},
+        {"VokAlarm.exe /add \"in 10 min", FileSwitchNone, ""},
+        {"VokAlarm.exe /add " + std::string(300, 'x'), FileSwitchAdd, std::string(kFileSwitchPathSize - 1, 'x')},
         // Longer than the 191 characters the other switches read.
         {"\"C:\\Program Files\\VokAlarm\\VokAlarm.exe\" /import \"" + longPath + "\"", FileSwitchImport,
          longPath},

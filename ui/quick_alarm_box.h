@@ -1,0 +1,26 @@
+// The "Quick Alarm" box (dialog 1040): one line of when and what in plain
+// words, under it what will happen, and OK to add the alarm. Opened by the
+// system-wide key, the tray menu and the list window; "/add" adds a line the
+// same way without the box.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+constexpr const char* kQuickAlarmCaption = "Quick Alarm";
+constexpr const char* kQuickAlarmHint = "Type when and what, for example: in 10 min Tea";
+
+// Runs the box modally over owner, centred on the screen and in the
+// foreground; true when it added an alarm. While the box is open already it
+// is brought to the foreground instead (false).
+bool RunQuickAlarmBox(HWND owner);
+// The open box, or null.
+HWND QuickAlarmBox();
+
+enum class QuickAddResult : uint32_t { Added = 1, NotUnderstood, DatabaseFull, NotAdded };
+// Adds the alarm of a line as "Add Alarm" adds one, and says nothing (the
+// running instance adds the lines of "/add" while the sender waits).
+// Nothing is added from a line that is not understood.
+QuickAddResult AddQuickAlarmLine(const char* line);
+// What went wrong, in the message box over owner (which may be null): the
+// database-full message every add uses, or why the line was not added.
+void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line);
