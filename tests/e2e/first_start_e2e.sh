@@ -15,9 +15,12 @@ pass "sVokAlm.dat created with 8994 bytes"
 
 probe close VOKADLG || fail "no main window to close"
 wait_exit "$VOK_PID" 20 || fail "the program did not end"
-[ "$(size_of "$APP/dVokAlm.dat")" = 25 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
+[ "$(size_of "$APP/dVokAlm.dat")" = 27 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
 [ "$(head -c 8 "$APP/dVokAlm.dat")" = VOKA1220 ] || fail "wrong settings magic"
 # Defaults: TrayTip 2, PauseTime 3, no switches, SnoozeTime 2, Force 0, AlarmsOn 1.
 [ "$(od -An -tu1 -j8 -N8 "$APP/dVokAlm.dat" | tr -s ' ')" = " 2 3 0 2 0 1 0 0" ] \
   || fail "settings bytes: $(od -An -tu1 -j8 -N8 "$APP/dVokAlm.dat")"
-pass "dVokAlm.dat written with 25 bytes and the defaults"
+# The Quick Alarm key: Win+Shift+A.
+[ "$(od -An -tu1 -j25 -N2 "$APP/dVokAlm.dat" | tr -s ' ')" = " 65 12" ] \
+  || fail "Quick Alarm key bytes: $(od -An -tu1 -j25 -N2 "$APP/dVokAlm.dat")"
+pass "dVokAlm.dat written with 27 bytes and the defaults"

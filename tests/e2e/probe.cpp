@@ -12,6 +12,9 @@
 //   probe command <caption> <class> <id>           WM_COMMAND id to a window (hidden ones too),
 //                 as a toolbar button or a menu item sends it
 //   probe settext <caption> <class> <id> <text>    a control's text, as typed
+//   probe send    <caption> <class> <id> <msg> <w> <l>  a message to a control (sent), its answer
+//   probe hotkey  <modifiers> <key>                "taken" when another program holds the
+//                 system-wide key (this one cannot register it), else "free"
 //   probe lock    <file> <ms>                      holds the file open, shared with nobody,
 //                 for that long ("locked" once it is held)
 //   probe now                                      local now, in 100 ns ticks
@@ -425,6 +428,25 @@ int main(int argc, char** argv) {
                                               SMTO_ABORTIFHUNG, 2000, &result)
                    ? 0
                    : 1;
+    }
+    if (command == "send" && argc >= 8) {
+        std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
+        if (found.empty()) return 1;
+        HWND control = Control(found[0], std::atoi(argv[4]));
+        DWORD_PTR result = 0;
+        if (!control || !SendMessageTimeoutA(control, UINT(std::strtoul(argv[5], nullptr, 0)),
+                                             WPARAM(std::strtoul(argv[6], nullptr, 0)),
+                                             LPARAM(std::strtol(argv[7], nullptr, 0)), SMTO_ABORTIFHUNG, 2000, &result))
+            return 1;
+        std::printf("%lu\n", static_cast<unsigned long>(result));
+        return 0;
+    }
+    if (command == "hotkey" && argc >= 4) {
+        const bool free = RegisterHotKey(nullptr, 1, UINT(std::strtoul(argv[2], nullptr, 0)),
+                                         UINT(std::strtoul(argv[3], nullptr, 0))) != 0;
+        if (free) UnregisterHotKey(nullptr, 1);
+        std::printf("%s\n", free ? "free" : "taken");
+        return 0;
     }
     if (command == "lock" && argc >= 4) {
         HANDLE file = CreateFileA(argv[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

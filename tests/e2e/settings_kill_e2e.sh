@@ -2,7 +2,7 @@
 # The settings file after a kill in the middle of a write: the program's own
 # writer (run by the probe) is ended at once after each change that reaches
 # the disk in turn. Every time dVokAlm.dat is the old file or the new one,
-# 25 bytes and whole, and the next start runs with its alarms on instead of
+# 27 bytes and whole, and the next start runs with its alarms on instead of
 # refusing a "Pre v1.2" file.
 source "$(dirname "$0")/e2e_lib.sh"
 setup
@@ -10,7 +10,7 @@ setup
 settings_bytes() { od -An -tx1 -v "$1/dVokAlm.dat" 2>/dev/null | tr -d ' \n'; }
 
 probe settingskill "$APP" 0 || fail "the first write did not finish"
-[ "$(size_of "$APP/dVokAlm.dat")" = 25 ] || fail "the first write made $(size_of "$APP/dVokAlm.dat") bytes"
+[ "$(size_of "$APP/dVokAlm.dat")" = 27 ] || fail "the first write made $(size_of "$APP/dVokAlm.dat") bytes"
 
 kills=0
 for n in $(seq 1 10); do
@@ -26,7 +26,7 @@ for n in $(seq 1 10); do
   rc=0
   probe settingskill "$APP" "$n" || rc=$?
   after="$(settings_bytes "$APP")"
-  [ "$(size_of "$APP/dVokAlm.dat")" = 25 ] \
+  [ "$(size_of "$APP/dVokAlm.dat")" = 27 ] \
     || fail "killed after change $n: the file is $(size_of "$APP/dVokAlm.dat") bytes"
   [ "$after" = "$before" ] || [ "$after" = "$new" ] \
     || fail "killed after change $n: neither the old file nor the new one ($after)"
