@@ -243,6 +243,7 @@ struct Matcher {
         const uint32_t at = Is(i, "at") ? i + 1 : i;
         const char* word = Word(at);
         uint32_t fields[3] = {};
+        size_t widths[3] = {};
         uint32_t used = 0;
         size_t p = 0;
         int taken = 0;
@@ -255,11 +256,15 @@ struct Matcher {
                 size_t start = p;
                 while (word[p] >= '0' && word[p] <= '9') ++p;
                 if (p == start || p - start > 2) break;
+                widths[used] = p - start;
                 NumberOf(word + start, p - start, fields[used++]);
                 if (word[p] != ':') break;
                 ++p;
             }
             if (used == 0 || (word[p] != 0 && !HalfOf(word + p)) || (word[p - 1] == ':')) return 0;
+            // "1:2" is no clock time.
+            for (uint32_t f = 1; f < used; ++f)
+                if (widths[f] != 2) return 0;
         }
         int half = 0;
         if (!taken) {
@@ -417,7 +422,7 @@ struct Matcher {
     }
 };
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 uint32_t Split(const char* line, uint32_t length, Token* tokens) {
     uint32_t count = 0;
@@ -433,12 +438,15 @@ uint32_t Split(const char* line, uint32_t length, Token* tokens) {
             std::memcpy(token.word, line + token.start, token.length);
             token.word[token.length] = 0;
             LowerCase(token.word);
+            // "mon, wed, fri": a comma after a word is the list's, not the word's.
+            for (uint32_t end = token.length; end > 0 && token.word[end - 1] == ','; --end) token.word[end - 1] = 0;
         }
     }
     return count;
 }
 
-// The words no phrase took, one space between each, cut to the field.
+// The words no phrase took as they were typed, one space between each, cut
+// to the field; a comma left at the end belonged to a list of days.
 void TextOf(const char* line, const Token* tokens, uint32_t count, QuickAlarm& alarm) {
     char text[kQuickLineChars + 1] = {};
     uint32_t used = 0;
@@ -448,6 +456,7 @@ void TextOf(const char* line, const Token* tokens, uint32_t count, QuickAlarm& a
         for (uint32_t k = 0; k < tokens[i].length && used < kQuickLineChars; ++k)
             text[used++] = line[tokens[i].start + k];
     }
+    while (used > 0 && text[used - 1] == ',') --used;
     text[used] = 0;
     alarm.TextCut = used > kQuickTextChars;
     CopyTextCut(alarm.Text, text, sizeof alarm.Text);

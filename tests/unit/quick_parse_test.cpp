@@ -89,6 +89,8 @@ TEST(QuickParse, ClockTimes) {
         {"noon Lunch", At(2026, 12, 21, 12, 0), "Lunch"},
         {"midnight", At(2026, 12, 22, 0, 0), ""},
         {"Buy 3 apples 18:00", At(2026, 12, 21, 18, 0), "Buy 3 apples"},
+        {"Ratio 1:2, at 18:00", At(2026, 12, 21, 18, 0), "Ratio 1:2"},
+        {"Call Bob, Ann at 18:00", At(2026, 12, 21, 18, 0), "Call Bob, Ann"},
     };
     for (const Case& c : cases) Expect(c, kNow);
 }
@@ -142,6 +144,7 @@ TEST(QuickParse, Repeats) {
         {"every monday 9:00", At(2026, 12, 28, 9, 0), "", RepeatSelectedDays, 0, 0, "M"},
         {"every mon, wed, fri 9:00 Gym", At(2026, 12, 23, 9, 0), "Gym", RepeatSelectedDays, 0, 0, "MWF"},
         {"every mon and fri 18:00", At(2026, 12, 21, 18, 0), "", RepeatSelectedDays, 0, 0, "MF"},
+        {"Gym every mon, wed, fri, 9:00", At(2026, 12, 23, 9, 0), "Gym", RepeatSelectedDays, 0, 0, "MWF"},
         {"weekdays 6:45", At(2026, 12, 22, 6, 45), "", RepeatSelectedDays, 0, 0, "MTWtF"},
         {"every weekday 6:45 Wake", At(2026, 12, 22, 6, 45), "Wake", RepeatSelectedDays, 0, 0, "MTWtF"},
         {"weekends 10:00", At(2026, 12, 26, 10, 0), "", RepeatSelectedDays, 0, 0, "Ss"},
