@@ -26,6 +26,7 @@ char StatusText[kStatusTextSize];
 bool Paused;
 bool ListOpen;
 bool OptionsOpen;
+bool QuickAlarmOpen;
 uint32_t ExitFlags;
 uint64_t SuspendedAt;
 bool WokenForAlarm;
@@ -60,6 +61,7 @@ void ResetProgramState() {
     Paused = false;
     ListOpen = false;
     OptionsOpen = false;
+    QuickAlarmOpen = false;
     ExitFlags = 0;
     SuspendedAt = 0;
     WokenForAlarm = false;

@@ -87,6 +87,7 @@ extern char StatusText[kStatusTextSize];
 extern bool Paused;
 extern bool ListOpen;
 extern bool OptionsOpen;
+extern bool QuickAlarmOpen;  // the "Quick Alarm" box is open
 extern uint32_t ExitFlags;
 // The local time at which the machine last went to sleep (0 none), and
 // whether it then woke by itself at the wake timer's moment (no user there

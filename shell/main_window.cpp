@@ -63,11 +63,11 @@ void OnStartupDelay() {
     if (Settings.SilentRun) RemoveTrayIcon();
 }
 
-bool Busy() { return OptionsOpen || ListOpen || Firing || EditorOpen || MessageBoxOpen; }
+bool Busy() { return OptionsOpen || ListOpen || Firing || EditorOpen || MessageBoxOpen || QuickAlarmOpen; }
 
 void OnIdleExit(HWND window) {
-    // Also not while the editor or a message box is open: ending then would
-    // throw away what the user is doing.
+    // Also not while the editor, a message box or the Quick Alarm box is
+    // open: ending then would throw away what the user is doing.
     if (Busy()) return;
     WriteSettings();
     DestroyWindow(window);

@@ -46,6 +46,7 @@ void ShowPreview(HWND dialog) {
 
 BOOL OnInitDialog(HWND dialog) {
     Box = dialog;
+    QuickAlarmOpen = true;
     ReadQuickWords(Words);
     SendDlgItemMessageA(dialog, IDC_QA_LINE, EM_LIMITTEXT, kQuickLineChars, 0);
     ShowPreview(dialog);
@@ -85,6 +86,7 @@ INT_PTR CALLBACK QuickAlarmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         KillTimer(dialog, kPreviewTimer);
         Box = nullptr;
+        QuickAlarmOpen = false;
         break;
     }
     return FALSE;

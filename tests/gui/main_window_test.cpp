@@ -13,11 +13,13 @@
 #include "resources/resource.h"
 #include "scheduler/schedule.h"
 #include "shell/main_window.h"
+#include "shell/quick_alarm.h"
 #include "shell/startup.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/gui/list_test_support.h"
 #include "ui/dpi.h"
 #include "ui/message_box.h"
+#include "ui/quick_alarm_box.h"
 
 namespace {
 
@@ -273,7 +275,7 @@ TEST_F(MainWindowTest, StartupDelayCountsAndRecomputesUnlessTheListIsOpen) {
 }
 
 TEST_F(MainWindowTest, IdleExitWaitsUntilNothingIsOpen) {
-    for (bool* open : {&ListOpen, &OptionsOpen, &Firing, &EditorOpen}) {
+    for (bool* open : {&ListOpen, &OptionsOpen, &Firing, &EditorOpen, &QuickAlarmOpen}) {
         *open = true;
         Timer(TimerIdleExit);
         EXPECT_TRUE(IsWindow(main_));
@@ -499,6 +501,30 @@ TEST_F(FiringStepTest, EarlyExpiryWaitsForTheRest) {
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(TimerCalled("start 1 10000"));
     EXPECT_TRUE(AlarmTimerArmed);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window holds the Quick Alarm key from its creation to its end;
+// the key's message opens the box over it.
+TEST_F(MainWindowTest, HoldsTheQuickAlarmKeyWhoseMessageOpensTheBox) {
+    gui::OwnerWindow other;
+    EXPECT_FALSE(RegisterHotKey(other.Get(), 9, MOD_WIN | MOD_SHIFT, 'A')) << "the key is not held";
+    std::string preview;
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        HWND box = d.WaitFor(kQuickAlarmCaption);
+        preview = gui::Text(box, IDC_QA_PREVIEW);
+        gui::PressEscape(box);
+        d.WaitGone(box);
+    });
+    SendMessageA(main_, WM_HOTKEY, kQuickHotKeyId, 0);
+    ASSERT_TRUE(driver.Finish());
+    EXPECT_EQ(kQuickAlarmHint, preview);
+    DestroyWindow(main_);
+    ASSERT_TRUE(RegisterHotKey(other.Get(), 9, MOD_WIN | MOD_SHIFT, 'A')) << "the key is still held";
+    UnregisterHotKey(other.Get(), 9);
 }
 
 }  // namespace
