@@ -18,6 +18,7 @@
 #include "tests/gui/firing_test_support.h"
 #include "tests/gui/list_test_support.h"
 #include "ui/message_box.h"
+#include "ui/quick_alarm_box.h"
 
 namespace {
 
@@ -183,6 +184,19 @@ TEST_F(FullTableTest, TemplateFromTheOptionsDialog) {
                           d.WaitGone(options);
                       });
     EXPECT_EQ(0u, AlarmTable.FindByStatus(NormalTemplate));
+}
+
+TEST_F(FullTableTest, OkInTheQuickAlarmBox) {
+    HWND box = nullptr;
+    ExpectFullMessage([] { RunQuickAlarmBox(MainWindow); },
+                      [&](gui::ModalDriver& d) {
+                          box = d.WaitFor(kQuickAlarmCaption);
+                          gui::TypeText(box, IDC_QA_LINE, "in 10 min Tea");
+                          gui::Pump(50);
+                          gui::Click(box, IDOK);
+                          return box;
+                      },
+                      [&](gui::ModalDriver& d) { d.WaitGone(box); });
 }
 
 }  // namespace
