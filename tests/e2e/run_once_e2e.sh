@@ -11,7 +11,7 @@ sleep 10
 kill -0 "$VOK_PID" 2>/dev/null || fail "ended before the idle tick"
 wait_exit "$VOK_PID" 30 || fail "did not end by itself"
 pass "ended by itself after the idle tick"
-[ "$(size_of "$APP/dVokAlm.dat")" = 25 ] || fail "settings not written"
+[ "$(size_of "$APP/dVokAlm.dat")" = 27 ] || fail "settings not written"
 [ "$(od -An -tu1 -j10 -N1 "$APP/dVokAlm.dat" | tr -d ' ')" = 1 ] || fail "SilentRun byte"
 [ "$(od -An -tu1 -j15 -N1 "$APP/dVokAlm.dat" | tr -d ' ')" = 1 ] || fail "RunOnce byte"
 pass "the settings carry /s and /r"

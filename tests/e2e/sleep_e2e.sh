@@ -21,10 +21,10 @@ probe click "VokAlarm Options" "#32770" $IDC_OP_WAKE
 for _ in $(seq 50); do [ "$(probe checked "VokAlarm Options" "#32770" $IDC_OP_WAKE)" = 1 ] && break; sleep 0.1; done
 probe click "VokAlarm Options" "#32770" 1
 probe gone "VokAlarm Options" "#32770" 10000 || fail "the Options dialog did not close"
-for _ in $(seq 50); do [ "$(size_of "$APP/dVokAlm.dat")" = 25 ] && break; sleep 0.1; done
-[ "$(size_of "$APP/dVokAlm.dat")" = 25 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
+for _ in $(seq 50); do [ "$(size_of "$APP/dVokAlm.dat")" = 27 ] && break; sleep 0.1; done
+[ "$(size_of "$APP/dVokAlm.dat")" = 27 ] || fail "dVokAlm.dat is $(size_of "$APP/dVokAlm.dat") bytes"
 [ "$(od -An -tu1 -j24 -N1 "$APP/dVokAlm.dat" | tr -d ' ')" = 1 ] || fail "byte 24 is not 1"
-pass "the option is byte 24 of a 25-byte settings file"
+pass "the option is byte 24 of a 27-byte settings file"
 probe close VOKADLG
 wait_exit "$VOK_PID" 20 || fail "the program did not end"
 
