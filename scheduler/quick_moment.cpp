@@ -91,8 +91,9 @@ AlarmTime FirstMoment(const Parts& parts, AlarmTime nowTime) {
     case DayNone: break;
     }
     // A repeat of seconds, minutes or hours alone starts one step from now.
-    if (!parts.hasClock && parts.hasEvery && parts.unit < UnitDays)
-        return nowTime - nowTime % kTicksPerSecond + parts.count * RepeatUnitTicks(parts.unit);
+    const uint64_t step = RepeatUnitTicks(parts.unit);
+    if (!parts.hasClock && parts.hasEvery && !parts.days && step != 0 && step < kTicksPerDay)
+        return nowTime - nowTime % kTicksPerSecond + parts.count * step;
     if (!parts.hasClock && !parts.hasEvery) return 0;  // no time named at all
     const AlarmTime at = DaysAhead(today, 0, timeOfDay);
     return at > nowTime ? at : at + kTicksPerDay;

@@ -149,11 +149,11 @@ int Matcher::In(uint32_t i) {
         if (taken == kWrong) return kWrong;
         if (taken == 0) break;
         // Months and years are no fixed length: "in" counts up to weeks.
-        if (unit > UnitWeeks) return kWrong;
         const uint64_t step = RepeatUnitTicks(unit);
+        if (step == 0) return kWrong;
         if (number > (UINT64_MAX - total) / step) return kWrong;
         total += number * step;
-        withinDay = withinDay || unit < UnitDays;
+        withinDay = withinDay || step < kTicksPerDay;
         at += static_cast<uint32_t>(taken);
     }
     if (at == i + 1) return 0;
