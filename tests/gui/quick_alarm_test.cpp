@@ -159,6 +159,38 @@ TEST_F(QuickAlarmTest, CtrlQInTheListOpensTheBoxAndTheListShowsTheAlarm) {
 
 // ---- The key in Options ------------------------------------------------------
 
+TEST(HotKeyField, WhichKeysItTakesAndHowItShowsThem) {
+    const uint32_t win = QuickModifier::Win, ctrl = QuickModifier::Control, shift = QuickModifier::Shift,
+                   alt = QuickModifier::Alt;
+    const struct {
+        uint32_t key, modifiers;
+        bool allowed;
+        const char* text;
+    } cases[] = {
+        {'A', win | shift, true, "Win + Shift + A"},
+        {'Q', ctrl | shift, true, "Ctrl + Shift + Q"},
+        {'7', alt, true, "Alt + 7"},
+        {VK_F9, 0, true, "F9"},
+        {VK_F9, shift, true, "Shift + F9"},
+        {'E', ctrl | alt, false, "Ctrl + Alt + E"},        // AltGr+E: the euro sign
+        {'2', ctrl | alt | shift, false, "Ctrl + Shift + Alt + 2"},
+        {'A', 0, false, "A"},                              // every program's typing
+        {'A', shift, false, "Shift + A"},
+        {VK_SHIFT, ctrl, false, nullptr},                  // a modifier alone
+        {0, 0, false, "None"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.allowed, HotKeyAllowed(c.key, c.modifiers)) << c.key << " " << c.modifiers;
+        if (!c.text) continue;
+        char text[96];
+        HotKeyText(c.key, c.modifiers, text, sizeof text);
+        EXPECT_STREQ(c.text, text);
+    }
+    char cut[8];
+    HotKeyText('A', win | shift, cut, sizeof cut);
+    EXPECT_STREQ("Win + S", cut);
+}
+
 // A key pressed in the field with the given modifiers held, as the field
 // reads them from the keyboard state.
 void PressInField(HWND field, UINT key, std::initializer_list<int> held) {
