@@ -80,7 +80,7 @@ unsigned AddSwitch(const char* whole) {
     // What the box takes, and what the parser reads.
     char line[kQuickLineChars + 1];
     CopyTextCut(line, whole, sizeof line);
-    QuickAddResult result = QuickAddResult::NotAdded;
+    QuickAddResult result = QuickAddResult::NoAnswer;
     if (AnotherInstanceRuns()) {
         const uint32_t answer = HandOverLine(line);
         if (answer >= uint32_t(QuickAddResult::Added) && answer <= uint32_t(QuickAddResult::NotAdded))

@@ -124,5 +124,8 @@ void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line) {
     case QuickAddResult::NotAdded:
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The alarm database cannot be written");
         break;
+    case QuickAddResult::NoAnswer:
+        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The running VokAlarm did not answer");
+        break;
     }
 }
