@@ -71,3 +71,15 @@ RepeatRule RepeatRuleOfAlarm(const WorkingAlarmRecord& alarm) {
     rule.DaysBefore = alarm.DaysBefore;
     return rule;
 }
+
+void NewAlarmDefaults(WorkingAlarmRecord& alarm) {
+    alarm = WorkingAlarmRecord();
+    alarm.Enabled = 1;
+    alarm.RepeatMode = RepeatJustOnce;
+    alarm.RepeatCount = 10;
+    alarm.RepeatUnit = UnitSeconds;
+    alarm.Action = ActionPlayWave;
+    alarm.RepeatSound = 1;
+    alarm.CutOffWarn = 10;
+    alarm.CutOffInUse = true;
+}

@@ -45,6 +45,12 @@ struct WorkingAlarmRecord {
     uint32_t DaysBefore = 0;
 };
 
+// What a new alarm starts with when there is no normal template (the
+// editor shows it, a Quick Alarm takes it): on, "Just Once", "Play Wave
+// File" with its sound repeated, the notice cut off after 10 minutes, a
+// count of 10; time, text and files empty.
+void NewAlarmDefaults(WorkingAlarmRecord& alarm);
+
 // Every field of `record` into `alarm`, with Calendar, CutOffInUse, Casual,
 // Subtle and MathsTest worked out from them.
 void ReadAlarm(RecordFile& table, uint32_t record, WorkingAlarmRecord& alarm);

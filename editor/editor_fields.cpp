@@ -190,36 +190,38 @@ void LoadAlarm() {
 
 void LoadDefaults() {
     if (!Editor.dialog) return;
+    WorkingAlarmRecord defaults;
+    NewAlarmDefaults(defaults);
     AlarmTime time = Now();
     if (EditorMode == InstantDefaults) {
         // The opener has written the alarm's time into the record.
         LoadWorkingAlarm();
         time = WorkingAlarm.Time;
     }
-    WorkingAlarm.Enabled = 1;
+    WorkingAlarm.Enabled = defaults.Enabled;
     // The file chooser starts from the working path; a new alarm has none.
     WorkingAlarm.FilePath[0] = 0;
     RefreshStatus();
     SetPickers(time);
-    Select(IDC_AD_REPEAT_MODE, 0);
-    Select(IDC_AD_UNIT, 0);
-    SetOnOff(true);
-    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, "");
-    SetDlgItemTextA(Editor.dialog, IDC_AD_PARAMETERS, "");
-    SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, "");
-    for (int day = IDC_AD_SUN; day <= IDC_AD_SAT; ++day) Check(day, false);
-    ShowUnsigned(IDC_AD_COUNT, 10);
-    WorkingAlarm.Ordinal = 0;
-    WorkingAlarm.DaysBefore = 0;
+    Select(IDC_AD_REPEAT_MODE, defaults.RepeatMode);
+    Select(IDC_AD_UNIT, defaults.RepeatUnit);
+    SetOnOff(defaults.Enabled != 0);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_FILE, defaults.FilePath);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_PARAMETERS, defaults.Parameters);
+    SetDlgItemTextA(Editor.dialog, IDC_AD_TEXT, defaults.Text);
+    for (uint32_t day = 0; day < 7; ++day) Check(IDC_AD_SUN + static_cast<int>(day), defaults.Days[day] != 0);
+    ShowUnsigned(IDC_AD_COUNT, defaults.RepeatCount);
+    WorkingAlarm.Ordinal = defaults.Ordinal;
+    WorkingAlarm.DaysBefore = defaults.DaysBefore;
     ShowMonthPlace(RepeatRule(), time);
-    Check(IDC_AD_CASUAL, false);
-    Check(IDC_AD_SUBTLE, false);
-    Check(IDC_AD_REPEAT_SOUND, true);
-    Check(IDC_AD_USE, true);
-    ShowUnsigned(IDC_AD_CUTOFF, 10);
-    Select(IDC_AD_ACTION, 0);
-    WorkingAlarm.Action = ActionPlayWave;
-    WorkingAlarm.RepeatMode = RepeatJustOnce;
+    Check(IDC_AD_CASUAL, defaults.Casual);
+    Check(IDC_AD_SUBTLE, defaults.Subtle);
+    Check(IDC_AD_REPEAT_SOUND, defaults.RepeatSound != 0);
+    Check(IDC_AD_USE, defaults.CutOffInUse);
+    ShowUnsigned(IDC_AD_CUTOFF, defaults.CutOffWarn);
+    Select(IDC_AD_ACTION, defaults.Action);
+    WorkingAlarm.Action = defaults.Action;
+    WorkingAlarm.RepeatMode = defaults.RepeatMode;
     ApplyRules();
 }
 

@@ -88,16 +88,6 @@ mkdir -p "$APP"
 cp "$DIST/VokAlarm.exe" "$DIST/ReadMe.htm" "$APP/"
 cp "$SOURCE/out.ics" "$APP/cal.ics"
 
-# Answers the box: its four lines on one line, then Continue (or OK).
-answer() {
-  probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "no result box"
-  local lines=""
-  for id in 850 851 852 853; do lines+="$(probe text "VokAlarm 1.22" "#32770" $id)|"; done
-  probe click "VokAlarm 1.22" "#32770" 1
-  probe gone "VokAlarm 1.22" "#32770" 10000 || fail "the result box did not close"
-  echo "$lines"
-}
-
 start_program /import 'cal.ics'
 importer=$VOK_PID
 # The calendar asks for alarms that run programs and end the session: the

@@ -20,17 +20,6 @@ for line in sys.stdin:
     f = line.rstrip("\n").split("|")
     print("%d|%s" % ((int(f[4]) << 32) | int(f[5]), f[14]))'
 }
-
-# Answers the message box: its four lines on one line, then Continue.
-answer() {
-  probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "no message box"
-  local lines=""
-  for id in 850 851 852 853; do lines+="$(probe text "VokAlarm 1.22" "#32770" $id)|"; done
-  probe click "VokAlarm 1.22" "#32770" 1
-  probe gone "VokAlarm 1.22" "#32770" 10000 || fail "the message box did not close"
-  echo "$lines"
-}
-
 run_add() {  # <line>: runs "/add line" to its end; sets ADD_STATUS
   start_program /add "$1"
   local pid=$VOK_PID
