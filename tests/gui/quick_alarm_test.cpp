@@ -115,7 +115,7 @@ TEST_F(QuickAlarmTest, TheNormalTemplateGivesTheRest) {
     for (uint32_t d = 0; d < 7; ++d) days += AlarmTable.ReadNumber(record, Field::Sun + d) ? '1' : '0';
     EXPECT_EQ("0100010", days);
     // Saturday noon: Monday 17 June is the first of them.
-    EXPECT_EQ(FixedNow() + 2 * kDay - 12 * kHour + 7 * kHour + 30 * kMinute, ReadAlarmTime(AlarmTable, record));
+    EXPECT_EQ(TicksAt(2030, 6, 17, 7, 30), ReadAlarmTime(AlarmTable, record));
     EXPECT_STREQ("Gym", AlarmTable.ReadText(record, Field::Text));
 }
 
