@@ -209,6 +209,11 @@ void PressInField(HWND field, UINT key, std::initializer_list<int> held) {
 
 class QuickKeyOptionsTest : public listtest::ProgramFixture {
 protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        // Off every control, so that no tooltip covers the pictures.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, 4);
+    }
     // Options holds the key again on the main window when it closes.
     void TearDown() override {
         ReleaseQuickKey();
