@@ -14,6 +14,7 @@
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/idle.h"
 #include "ui/modal_dialog.h"
 
 namespace {
@@ -72,11 +73,15 @@ void OnOpen(HWND dialog) {
     } else if (NoticeAlarm.CutOffWarn != 0) {
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);
     }
+    CentreOnScreen(dialog);
     // Shown above every other window, also where the system-modal style
     // alone does not make it so.
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(dialog);
     SetFocus(GetDlgItem(dialog, IDC_AN_SNOOZE));
+    // Alarms of the same moment come one after the other: the next notice
+    // is made while this one is open, once it is on screen.
+    WhenIdle(PrepareNotice, GetWindow(dialog, GW_OWNER));
 }
 
 void StopTimers(HWND dialog) {
@@ -205,8 +210,8 @@ void AlarmNotice(HWND owner) {
     RunModal(owner, Notices.Take(owner), OnOpen);
     platform::KeepAwake(platform::AwakeAsUsual);
     WokenForAlarm = false;
-    // The next alarm's notice is made now, while nothing is due.
-    PrepareNotice(owner);
+    // Made while this one was open, unless it closed before an idle moment.
+    WhenIdle(PrepareNotice, owner);
 }
 
 void PrepareNotice(HWND owner) { Notices.Prepare(owner); }

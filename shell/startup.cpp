@@ -13,6 +13,7 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "ui/app.h"
+#include "ui/idle.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -139,7 +140,9 @@ void ApplySwitches(const StartSwitches& switches) {
 
 void RunMessageLoop() {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        RunIdleWork();
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
         if (IsDialogMessageA(MainWindow, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);

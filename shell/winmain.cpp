@@ -9,6 +9,7 @@
 #include "shell/file_switches.h"
 #include "shell/startup.h"
 #include "ui/app.h"
+#include "ui/idle.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -38,8 +39,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RegisterListClass(instance);
     InitCommonControlClasses();
     ApplySwitches(switches);
-    // The first alarm's notice waits hidden, so that it shows at once.
-    PrepareNotice(MainWindow);
+    // The first alarm's notice waits hidden, so that it shows at once; made
+    // once the start's first window is on screen, not before it.
+    WhenIdle(PrepareNotice, MainWindow);
 
     RunMessageLoop();
 

@@ -1,6 +1,7 @@
 #include "ui/modal_dialog.h"
 
 #include "ui/app.h"
+#include "ui/idle.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
     if (IsWindow(dialog) && !Ended(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
     MSG message;
     while (IsWindow(dialog) && !Ended(dialog)) {
+        RunIdleWork();
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got <= 0) {
             if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
@@ -63,6 +65,32 @@ void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
     if (IsWindow(dialog)) {
         RemovePropA(dialog, kEndedProperty);
         DestroyWindow(dialog);
+    }
+}
+
+void CentreOnScreen(HWND window) {
+    // The screen may have changed size since the window was made: the
+    // primary monitor's work area now, as DS_CENTER reads it at creation.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    // Twice when the size changes on the way: a window moved onto a monitor
+    // of another DPI takes that DPI's size once it is there.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT now = {};
+        GetWindowRect(window, &now);
+        const int width = now.right - now.left, height = now.bottom - now.top;
+        int x = work.left + (work.right - work.left - width) / 2;
+        int y = work.top + (work.bottom - work.top - height) / 2;
+        // Larger than the work area: its caption stays on the screen.
+        if (x < work.left) x = work.left;
+        if (y < work.top) y = work.top;
+        if (x == now.left && y == now.top) return;
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT moved = {};
+        GetWindowRect(window, &moved);
+        if (moved.right - moved.left == width && moved.bottom - moved.top == height) return;
     }
 }
 

@@ -41,6 +41,10 @@ private:
 // owner, lets open fill the dialog and show it (shown after it if it did
 // not), dispatches every message of the thread until EndModal(dialog), then
 // enables the owner and destroys the dialog. A quit message ends it too, and
-// is posted again for the loop outside.
+// is posted again for the loop outside. Work waiting for an idle moment
+// (ui/idle.h) runs in it.
 void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog));
 void EndModal(HWND dialog);
+// Centres a window made ahead on the screen as it is now (it may have
+// changed size or DPI since), as DS_CENTER centres it when it is made.
+void CentreOnScreen(HWND window);

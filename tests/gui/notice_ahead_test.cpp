@@ -1,5 +1,6 @@
 // The notice made ahead of its alarm: hidden until the firing shows it, the
-// very window that was prepared, and made again for the next alarm.
+// very window that was prepared, made again for the next alarm while the
+// first is open, and centred on the screen as it is when it is shown.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -23,12 +24,17 @@ protected:
         return mine;
     }
 
-    // Runs the notice of record and notes which window showed it.
-    HWND Show(uint32_t record) {
+    // Runs the notice of record and notes which window showed it and which
+    // one was made ahead for the next alarm while it was open.
+    HWND Show(uint32_t record, HWND* nextMade = nullptr, RECT* place = nullptr) {
         LoadAsFired(record);
         HWND shown = nullptr;
         gui::ModalDriver driver([&](gui::ModalDriver& d) {
             shown = d.WaitFor(kCaption);
+            if (place) GetWindowRect(shown, place);
+            d.WaitFor([&] { return Notices(false).size() == 2; }, "the next notice made ahead");
+            for (HWND w : Notices(false))
+                if (w != shown && nextMade) *nextMade = w;
             gui::Click(shown, IDOK);
             d.WaitGone(shown);
         });
@@ -47,15 +53,34 @@ TEST_F(NoticeAheadTest, ThePreparedNoticeWaitsHiddenAndIsTheOneShown) {
     EXPECT_TRUE(Notices(true).empty());
     EXPECT_EQ("", gui::Text(ready[0], IDC_AN_TEXT));  // nothing of an alarm in it yet
 
+    // The next one is made while the first is open (an alarm of the same
+    // moment shows it at once), and is new.
     const uint32_t first = AddAlarm({0, "first", 6});
-    EXPECT_EQ(ready[0], Show(first));
+    HWND madeDuring = nullptr;
+    EXPECT_EQ(ready[0], Show(first, &madeDuring));
     EXPECT_FALSE(IsWindow(ready[0]));
-
-    // The next one is made as soon as the first has gone, and is new.
+    ASSERT_NE(nullptr, madeDuring);
     const std::vector<HWND> next = Notices(false);
     ASSERT_EQ(1u, next.size());
+    EXPECT_EQ(madeDuring, next[0]);
     EXPECT_FALSE(IsWindowVisible(next[0]));
     EXPECT_EQ(next[0], Show(AddAlarm({0, "second", 6})));
+}
+
+// Made ahead where the screen's centre was; shown where the centre is now.
+TEST_F(NoticeAheadTest, ANoticeMadeAheadIsCentredWhenShown) {
+    PrepareNotice(owner_);
+    const std::vector<HWND> ready = Notices(false);
+    ASSERT_EQ(1u, ready.size());
+    SetWindowPos(ready[0], nullptr, -900, 3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place = {};
+    EXPECT_EQ(ready[0], Show(AddAlarm({0, "centred", 6}), nullptr, &place));
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT& work = monitor.rcWork;
+    EXPECT_NEAR((work.left + work.right) / 2, (place.left + place.right) / 2, 1);
+    EXPECT_NEAR((work.top + work.bottom) / 2, (place.top + place.bottom) / 2, 1);
 }
 
 // A notice prepared for another owner is not used: the notice is owned by
