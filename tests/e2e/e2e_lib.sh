@@ -53,6 +53,26 @@ setup() {
   make_folder
 }
 
+# As setup, in a Wine virtual desktop of 1024x768 that every program of the
+# run shares (Wine is then the window manager too, as on Windows: without
+# one, a window shown as another closes waits seconds for the X server's
+# focus), in a copy of the prefix of its own, whose wineserver is ended at
+# the exit. The display settings change the desktop's size.
+setup_virtual_desktop() {
+  wine_env
+  cp -a "$WINEPREFIX" "$WORK/wine"
+  export WINEPREFIX="$WORK/wine"
+  trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+  start_display
+  make_folder
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  # The desktop is made by the first program of a session: a new session
+  # makes it virtual.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
 probe() { wine "$PROBE_EXE" "$@" 2>/dev/null | tr -d '\r'; }
 
 # Starts VokAlarm.exe from its folder with the given switches; sets VOK_PID.

@@ -17,23 +17,32 @@
 //                 system-wide key (this one cannot register it), else "free"
 //   probe lock    <file> <ms>                      holds the file open, shared with nobody,
 //                 for that long ("locked" once it is held)
+//   probe screen [width height]                    the screen's size and its work area (left,
+//                 top, right, bottom), the size set first when given
 //   probe now                                      local now, in 100 ns ticks
-//   probe addalarm <db> <seconds> <text> [action] [count] [spacing s]
-//                 alarms due from now + seconds on; "%T" in the text becomes
-//                 the alarm's due time in ticks
+//   probe addalarm <db> <seconds> <text> [action] [count] [spacing s] [per moment]
+//                 alarms due from now + seconds on, [per moment] of them (1)
+//                 due together; "%T" in the text becomes the alarm's due time
+//                 in ticks
 //   probe settingskill <folder> <n>               writes the program's settings in folder
 //                 (read first, then changed) with the program's own writer, and
 //                 ends the process at once after the nth change that reaches
 //                 the disk, as a kill or a crash there would
 //   probe makealarms, dump, local, walk             alarm databases (probe_alarms.h)
-//   probe notices <count> <ms>                     the lateness of each notice
+//   probe notices <count> <ms>                     the lateness of each notice, seen
+//                 visible and drawn; a notice due with the one before it: the
+//                 time from that one's dismissal to this one drawn
 //   probe resources <exe>                          what the file tells about itself: its
 //                 manifest, its version resource and the sizes of its icons
 //   probe baretimer <count> <spacing ms> [exe|msgbox] the lateness of a bare timer's window;
 //                 with exe, the window is that program's notice dialog (1006)
 //                 made from its resources, so that only the program's own
 //                 work differs from the notice runs; with msgbox, a plain
-//                 MessageBox, as the simplest program that shows one would
+//                 MessageBox, as the simplest program that shows one would;
+//                 with msgbox2, a second box right after each, timed from the
+//                 first one's dismissal to the second drawn
+//   probe starts, barewindow, importtime           the time to a first window or to an
+//                 import's result (probe_timing.h)
 //
 // "-" stands for any caption or class.
 #include <windows.h>
@@ -52,6 +61,7 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "tests/e2e/probe_alarms.h"
+#include "tests/e2e/probe_timing.h"
 
 namespace {
 
@@ -142,14 +152,15 @@ int AddAlarms(int argc, char** argv) {
     const uint32_t action = argc > 5 ? uint32_t(std::atoi(argv[5])) : 6;
     const int count = argc > 6 ? std::atoi(argv[6]) : 1;
     const AlarmTime spacing = (argc > 7 ? AlarmTime(std::atoll(argv[7])) : 0) * kTicksPerSecond;
-    for (int i = 0; i < count; ++i) {
+    const int together = argc > 8 && std::atoi(argv[8]) > 1 ? std::atoi(argv[8]) : 1;
+    for (int i = 0; i < count * together; ++i) {
         // A fresh database's blank first alarm is used for the first one.
         uint32_t record = table.LiveCount() == 1 && table.ReadNumber(1, Field::Enabled) == 0 &&
                                   ReadAlarmTime(table, 1) == 0
                               ? 1
                               : table.AddRecord();
         if (!record) return 1;
-        AlarmTime due = first + AlarmTime(i) * spacing;
+        AlarmTime due = first + AlarmTime(i / together) * spacing;
         std::string text = pattern;
         size_t at = text.find("%T");
         if (at != std::string::npos) text.replace(at, 2, std::to_string(due));
@@ -184,26 +195,44 @@ int SettingsKill(const char* folder, uint64_t n) {
     return 0;
 }
 
+double MsBetween(AlarmTime from, AlarmTime to) {
+    return to >= from ? double(to - from) / 10000.0 : -double(from - to) / 10000.0;
+}
+
 // Each notice carries its due time in its text ("due <ticks>"); it is
-// answered with OK once seen, which lets the next alarm fire.
+// answered with OK once drawn, which lets the next alarm fire.
 int Notices(int count, DWORD ms) {
-    std::vector<double> latencies;
+    std::vector<double> seenLate, drawnLate, afterDismissal;
+    AlarmTime dueBefore = 0, dismissed = 0;
+    int answered = 0;
     for (int i = 0; i < count; ++i) {
         HWND notice = WaitFor(kNoticeCaption, "#32770", ms);
-        AlarmTime seen = Now();
+        const AlarmTime seen = Now();
         if (!notice) break;
+        WaitPainted(notice, 5000);
+        const AlarmTime drawn = Now();
         std::string text = TextOf(GetDlgItem(notice, kNoticeText));
         size_t at = text.find("due ");
         if (at != std::string::npos) {
-            AlarmTime due = std::strtoull(text.c_str() + at + 4, nullptr, 10);
-            latencies.push_back(seen >= due ? double(seen - due) / 10000.0 : -double(due - seen) / 10000.0);
+            const AlarmTime due = std::strtoull(text.c_str() + at + 4, nullptr, 10);
+            if (i > 0 && due == dueBefore) {
+                afterDismissal.push_back(MsBetween(dismissed, drawn));
+            } else {
+                seenLate.push_back(MsBetween(due, seen));
+                drawnLate.push_back(MsBetween(due, drawn));
+            }
+            dueBefore = due;
+            ++answered;
         }
         PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
         DWORD start = GetTickCount();
-        while (IsWindow(notice) && IsWindowVisible(notice) && GetTickCount() - start < 5000) Sleep(2);
+        while (IsWindow(notice) && IsWindowVisible(notice) && GetTickCount() - start < 5000) Sleep(1);
+        dismissed = Now();
     }
-    Report("notice", latencies);
-    return int(latencies.size()) == count ? 0 : 1;
+    Report("notice", seenLate);
+    Report("notice_painted", drawnLate);
+    if (!afterDismissal.empty()) Report("notice_after_dismissal", afterDismissal);
+    return answered == count ? 0 : 1;
 }
 
 // ---- the file's own description ----------------------------------------------
@@ -276,6 +305,7 @@ AlarmTime BareDue = 0;
 HWND BareOwner = nullptr;
 HMODULE NoticeModule = nullptr;
 bool BareMessageBox = false;
+bool BareSecondBox = false;
 
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE) {
@@ -290,6 +320,7 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         KillTimer(window, 1);
         if (BareMessageBox) {
             MessageBoxA(window, "due", BareCaption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+            if (BareSecondBox) MessageBoxA(window, "due too", BareCaption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
         } else if (NoticeModule) {
             HWND shown = CreateDialogParamA(NoticeModule, MAKEINTRESOURCEA(1006), window,
                                             BareDialogProc, 0);
@@ -305,9 +336,17 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 struct Watch {
     int count;
-    std::vector<double> latencies;
+    std::vector<double> latencies, painted, afterDismissal;
     HANDLE seen;
 };
+
+// Closed as the notice is answered: once drawn; the moment it is hidden.
+AlarmTime CloseBare(HWND shown) {
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    DWORD start = GetTickCount();
+    while (IsWindow(shown) && IsWindowVisible(shown) && GetTickCount() - start < 5000) Sleep(1);
+    return Now();
+}
 
 DWORD WINAPI WatchBare(void* param) {
     Watch& w = *static_cast<Watch*>(param);
@@ -315,9 +354,17 @@ DWORD WINAPI WatchBare(void* param) {
         HWND shown = WaitFor(BareCaption, BareClass, 20000);
         AlarmTime seen = Now();
         if (!shown) break;
+        WaitPainted(shown, 5000);
         w.latencies.push_back(double(seen - BareDue) / 10000.0);
-        PostMessageA(shown, WM_CLOSE, 0, 0);
-        WaitGone(BareCaption, BareClass, 5000);
+        w.painted.push_back(double(Now() - BareDue) / 10000.0);
+        const AlarmTime dismissed = CloseBare(shown);
+        if (BareSecondBox) {
+            HWND second = WaitFor(BareCaption, BareClass, 5000);
+            if (!second) break;
+            WaitPainted(second, 5000);
+            w.afterDismissal.push_back(double(Now() - dismissed) / 10000.0);
+            CloseBare(second);
+        }
         SetEvent(w.seen);
     }
     return 0;
@@ -326,8 +373,9 @@ DWORD WINAPI WatchBare(void* param) {
 // The same arming as the program's: the wait in whole milliseconds from the
 // local clock, one timer, a window shown when it expires.
 int BareTimer(int count, DWORD spacing, const char* exe) {
-    if (exe && std::strcmp(exe, "msgbox") == 0) {
+    if (exe && (std::strcmp(exe, "msgbox") == 0 || std::strcmp(exe, "msgbox2") == 0)) {
         BareMessageBox = true;
+        BareSecondBox = exe[6] == '2';
         BareClass = "#32770";
         exe = nullptr;
     }
@@ -344,7 +392,7 @@ int BareTimer(int count, DWORD spacing, const char* exe) {
     RegisterClassA(&wc);
     BareOwner = CreateWindowExA(0, "ProbeBare", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                 wc.hInstance, nullptr);
-    Watch watch{count, {}, CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    Watch watch{count, {}, {}, {}, CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     HANDLE watcher = CreateThread(nullptr, 0, WatchBare, &watch, 0, nullptr);
     for (int i = 0; i < count; ++i) {
         AlarmTime now = Now();
@@ -359,7 +407,10 @@ int BareTimer(int count, DWORD spacing, const char* exe) {
         }
     }
     WaitForSingleObject(watcher, 5000);
-    Report(exe ? "bare_dialog" : BareMessageBox ? "bare_msgbox" : "bare", watch.latencies);
+    const char* what = exe ? "bare_dialog" : BareMessageBox ? "bare_msgbox" : "bare";
+    Report(what, watch.latencies);
+    Report((std::string(what) + "_painted").c_str(), watch.painted);
+    if (BareSecondBox) Report("bare_msgbox_after_dismissal", watch.afterDismissal);
     return int(watch.latencies.size()) == count ? 0 : 1;
 }
 
@@ -457,6 +508,27 @@ int main(int argc, char** argv) {
         CloseHandle(file);
         return 0;
     }
+    // screen [width height]: the screen's size, after setting it when given
+    // (as the display settings would), as the program sees it.
+    if (command == "screen") {
+        if (argc >= 4) {
+            DEVMODEA mode = {};
+            mode.dmSize = sizeof mode;
+            mode.dmPelsWidth = DWORD(std::atol(argv[2]));
+            mode.dmPelsHeight = DWORD(std::atol(argv[3]));
+            mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+            LONG changed = ChangeDisplaySettingsA(&mode, 0);
+            if (changed != DISP_CHANGE_SUCCESSFUL) {
+                std::printf("refused %ld\n", changed);
+                return 1;
+            }
+        }
+        RECT work = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        std::printf("%d %d %ld %ld %ld %ld\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                    work.left, work.top, work.right, work.bottom);
+        return 0;
+    }
     if (command == "now") {
         std::printf("%llu\n", static_cast<unsigned long long>(Now()));
         return 0;
@@ -467,5 +539,6 @@ int main(int argc, char** argv) {
     if (command == "notices" && argc >= 4) return Notices(std::atoi(argv[2]), DWORD(std::atol(argv[3])));
     if (command == "baretimer" && argc >= 4)
         return BareTimer(std::atoi(argv[2]), DWORD(std::atol(argv[3])), argc > 4 ? argv[4] : nullptr);
+    if (command == "starts" || command == "barewindow" || command == "importtime") return StartCommand(argc, argv);
     return AlarmCommand(argc, argv);
 }

@@ -1,0 +1,17 @@
+// The probe's timing of what a user sees: a window counts as on screen once
+// it is visible and drawn (its update region, and each visible child's, is
+// empty), not when it is merely flagged visible.
+#pragma once
+#include <windows.h>
+
+// Waits until window is visible and drawn; false on timeout or when it goes.
+bool WaitPainted(HWND window, DWORD ms);
+
+// probe starts <count> <exe> [switch]   the time from starting a program to its
+//                 first window drawn: the program's "Next Alarms" beside a bare
+//                 program that shows one window, started by turns in one run
+// probe barewindow                      shows the bare window until it is closed
+// probe importtime <exe> <calendar>     the time from starting "exe /import calendar"
+//                 (its database removed first) to its result box drawn; a
+//                 question before it is answered with its default button
+int StartCommand(int argc, char** argv);
