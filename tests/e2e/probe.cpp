@@ -131,18 +131,6 @@ std::string TextOf(HWND window) {
 
 HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window, id); }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void Report(const char* what, const std::vector<double>& latencies) {
-    for (double ms : latencies) std::printf("%s_ms %.1f\n", what, ms);
-    std::printf("%s_median_ms %.1f\n", what, Median(latencies));
-}
-
 int AddAlarms(int argc, char** argv) {
     if (argc < 5) return 2;
     RecordFile table;

@@ -102,18 +102,6 @@ double TimeStart(const std::string& command, const std::string& folder, const ch
     return ms;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void Report(const char* what, const std::vector<double>& values) {
-    for (double ms : values) std::printf("%s_ms %.1f\n", what, ms);
-    std::printf("%s_median_ms %.1f\n", what, Median(values));
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
@@ -208,6 +196,18 @@ int ImportTime(const char* exe, const char* calendar) {
 }
 
 }  // namespace
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Report(const char* what, const std::vector<double>& values) {
+    for (double ms : values) std::printf("%s_ms %.1f\n", what, ms);
+    std::printf("%s_median_ms %.1f\n", what, Median(values));
+}
 
 bool WaitPainted(HWND window, DWORD ms) {
     const DWORD start = GetTickCount();

@@ -4,6 +4,13 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
+// The figures of a series: each as "<what>_ms <value>", then
+// "<what>_median_ms <median>".
+double Median(std::vector<double> values);
+void Report(const char* what, const std::vector<double>& values);
+
 // Waits until window is visible and drawn; false on timeout or when it goes.
 bool WaitPainted(HWND window, DWORD ms);
 

@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/gui/gui_harness.h"
+#include "ui/idle.h"
 
 namespace {
 
@@ -81,6 +82,22 @@ TEST_F(NoticeAheadTest, ANoticeMadeAheadIsCentredWhenShown) {
     const RECT& work = monitor.rcWork;
     EXPECT_NEAR((work.left + work.right) / 2, (place.left + place.right) / 2, 1);
     EXPECT_NEAR((work.top + work.bottom) / 2, (place.top + place.bottom) / 2, 1);
+}
+
+// At the start the notice waits for the first window to be on screen: it
+// is made only once nothing is left to paint.
+TEST_F(NoticeAheadTest, MadeAheadOnlyWhenEveryWindowIsPainted) {
+    gui::OwnerWindow first(true, "First Window");
+    InvalidateRect(first, nullptr, TRUE);
+    WhenIdle(PrepareNotice, owner_);
+    RunIdleWork();
+    EXPECT_TRUE(Notices(false).empty()) << "made while a window waited to be painted";
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    RunIdleWork();
+    EXPECT_EQ(1u, Notices(false).size());
+    RunIdleWork();  // once: nothing more waits
+    EXPECT_EQ(1u, Notices(false).size());
 }
 
 // A notice prepared for another owner is not used: the notice is owned by
