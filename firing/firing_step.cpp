@@ -18,6 +18,22 @@ bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn) {
     }
 }
 
+namespace {
+
+// An alarm of the same moment is due already once one has fired: its notice
+// comes at once, not after the shortest wait a timer knows (10 ms and more).
+// Not when the due one is the alarm just fired, still at its time: that one
+// waits for the timer, as it would have, so that a record that cannot be
+// moved on does not hold the thread.
+void FireNextIfDue(HWND mainWindow, uint32_t fired, AlarmTime firedTime) {
+    if (!AlarmTimerArmed || NextAlarm == 0) return;
+    const AlarmTime next = ReadAlarmTime(AlarmTable, NextAlarm);
+    if (Now() < next || (NextAlarm == fired && next == firedTime)) return;
+    PostMessageA(mainWindow, WM_TIMER, TimerAlarm, 0);
+}
+
+}  // namespace
+
 void FireDueAlarm(HWND mainWindow) {
     platform::StopMainTimer(TimerAlarm);
     if (Firing) return;
@@ -50,4 +66,5 @@ void FireDueAlarm(HWND mainWindow) {
 
     Firing = false;
     RecomputeSchedule();
+    FireNextIfDue(mainWindow, fired, firedTime);
 }
