@@ -53,6 +53,8 @@ void FireDueAlarm(HWND mainWindow) {
     // snooze and the random pick change the working copy, the user may
     // change the record while the notice is open.
     HoldFiredAlarm(NextAlarm);
+    const uint32_t fired = NextAlarm;
+    const AlarmTime firedTime = WorkingAlarm.Time;
     const uint32_t action = WorkingAlarm.Action;
 
     if (PicksRandomFile(action)) PickAlarmFile();
