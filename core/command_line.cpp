@@ -77,7 +77,10 @@ FileSwitch ReadFileSwitch(const char* line) {
         // The file is the next word, whole: the 191-character cut of the
         // other switches would cut long paths.
         if (found.Kind != FileSwitchAdd) {
-            if (WordOfLine(line, ~0u, n + 1, found.Path, sizeof found.Path) != WordFound) found.Path[0] = 0;
+            char path[kFileSwitchPathSize + 1];
+            if (WordOfLine(line, ~0u, n + 1, path, sizeof path) != WordFound) return found;
+            found.TooLong = TextLength(path) >= kFileSwitchPathSize;
+            if (!found.TooLong) std::memcpy(found.Path, path, kFileSwitchPathSize);
             return found;
         }
         // A line of words may come quoted or not: every word after "/add".

@@ -40,5 +40,6 @@ enum FileSwitchKind : uint32_t { FileSwitchNone, FileSwitchExport, FileSwitchImp
 struct FileSwitch {
     FileSwitchKind Kind = FileSwitchNone;
     char Path[kFileSwitchPathSize] = {};
+    bool TooLong = false;  // FILE has more characters than Path holds: Path is empty, never cut
 };
 FileSwitch ReadFileSwitch(const char* line);

@@ -30,6 +30,8 @@ bool QuickAlarmOpen;
 uint32_t ExitFlags;
 uint64_t SuspendedAt;
 bool WokenForAlarm;
+bool MovedOnRefused;
+bool MovedOnTold;
 bool QuietStart;
 
 RecordFile AlarmTable;
@@ -65,6 +67,8 @@ void ResetProgramState() {
     ExitFlags = 0;
     SuspendedAt = 0;
     WokenForAlarm = false;
+    MovedOnRefused = false;
+    MovedOnTold = false;
     QuietStart = false;
     Settings = SettingsRecord();
     WorkingAlarm = WorkingAlarmRecord();

@@ -94,6 +94,11 @@ extern uint32_t ExitFlags;
 // yet): the notice then keeps the display on.
 extern uint64_t SuspendedAt;
 extern bool WokenForAlarm;
+// The last recompute could not store the moved-on times of passed alarms
+// (the file refused the write); the next recompute tries again. Told: the
+// user has been told since the last time they were stored.
+extern bool MovedOnRefused;
+extern bool MovedOnTold;
 
 // Start-up switches of this run.
 extern bool QuietStart;

@@ -36,8 +36,7 @@ void CloseEditor() {
 }
 
 void OnSaveAndClose() {
-    SaveAlarm();
-    CloseEditor();
+    if (SaveAlarm()) CloseEditor();
 }
 
 void OnCancelAndClose() {
@@ -52,7 +51,7 @@ void OnAlarmOnOff() {
 }
 
 void OnAddNewAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     if (!AddNewAlarmFor(Editor.dialog)) return;
     if (EditorMode == NewDefaults)
         LoadDefaults();
@@ -61,7 +60,7 @@ void OnAddNewAlarm() {
 }
 
 void OnCopyAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     uint32_t copy = AddAlarmRecordFor(Editor.dialog);
     if (!copy) return;
     // The controls keep the alarm just saved; the copy gets them at its
@@ -80,7 +79,10 @@ void OnDeleteAlarm() {
     const uint32_t deleted = CurrentRecord;
     const uint32_t positionBefore = CurrentPosition;
     const uint32_t countBefore = AlarmCount;
-    AlarmTable.DeleteRecord(deleted);
+    ++EditorBoxes;
+    const bool gone = SayUnlessWritten(Editor.dialog, AlarmTable.DeleteRecord(deleted) == 1);
+    --EditorBoxes;
+    if (!gone) return;
     EditorMode = Existing;
     if (countBefore == 1 || TemplateFlag || AlarmTable.LiveCount() == 0) {
         CloseEditor();
@@ -96,24 +98,24 @@ void OnDeleteAlarm() {
 }
 
 void OnTestAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     TestCurrentAlarm(Editor.dialog);
 }
 
 void OnPreviousAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     MoveTo(AlarmTable.PreviousLive(CurrentRecord));
 }
 
 void OnNextAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     MoveTo(AlarmTable.NextLive(CurrentRecord));
 }
 
 void OnMouseWheel(short delta) {
     // Only where the arrows may be used: not on a template or an instant alarm.
     if (!ToolEnabled(IDT_PREVIOUS) || !ToolEnabled(IDT_NEXT) || delta == 0) return;
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     // Towards the user (negative, one notch or several at once) is the next
     // alarm; away is the previous one.
     if (delta < 0)

@@ -4,6 +4,7 @@
 
 
 #include "core/state.h"
+#include "ui/add_alarm.h"
 #include "core/working_alarm.h"
 #include "editor/editor.h"
 #include "editor/editor_internal.h"
@@ -225,9 +226,8 @@ void LoadDefaults() {
     ApplyRules();
 }
 
-void SaveAlarm() {
-    if (!Editor.dialog) return;
-    EditorMode = Existing;
+bool SaveAlarm() {
+    if (!Editor.dialog) return true;
     const uint32_t record = CurrentRecord;
     // A time the pickers cannot give is saved as the record holds it.
     WorkingAlarmRecord saved;
@@ -266,8 +266,17 @@ void SaveAlarm() {
     // Begun here as well, so that a record an add has claimed but not begun
     // still reaches the file whole, at the commit.
     AlarmTable.BeginRecord(record);
+    // A new alarm whose first save the file refused went back to the free
+    // slot it was: this save claims it again.
+    if (!TemplateFlag && AlarmTable.RecordStatusOf(record) != Live) AlarmTable.SetRecordStatus(record, Live);
     WriteAlarm(AlarmTable, record, saved);
-    AlarmTable.CommitRecord(record);
+    // Not on the disk: the editor stays open with the user's values, and a
+    // new alarm stays the opener's to remove should the user give up.
+    ++EditorBoxes;
+    const bool written = SayUnlessWritten(Editor.dialog, AlarmTable.CommitRecord(record) == 1);
+    --EditorBoxes;
+    if (written) EditorMode = Existing;
+    return written;
 }
 
 void RefreshStatus() {

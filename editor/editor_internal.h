@@ -41,7 +41,9 @@ constexpr uint32_t kNumberDigits = 10;       // the count and the CutOff/Warn va
 bool PickedTime(AlarmTime& time);
 void LoadAlarm();
 void LoadDefaults();
-void SaveAlarm();
+// False when the file refused the save (the user has been told): the caller
+// stays where it is.
+bool SaveAlarm();
 
 // editor_rules.cpp: show, hide, enable and relabel for the action and the
 // repeat mode; the day buttons, "Use", the chooser, dropped files.

@@ -47,7 +47,7 @@ bool SearchForAlarm(HWND owner) {
 }
 
 void OnSearchFromEditor() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     ++EditorBoxes;
     bool found = SearchForAlarm(Editor.dialog);
     --EditorBoxes;
@@ -55,7 +55,7 @@ void OnSearchFromEditor() {
 }
 
 void OnGotoAlarm() {
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     FormatDecimal(CurrentPosition, InputText);
     ++EditorBoxes;
     uint32_t answer = InputBox(Editor.dialog, InputForm::GoTo);
@@ -71,7 +71,7 @@ void OnSearchStep(bool forward) {
     // A box of the editor's own is open, or this editor shows an alarm that
     // may not be left (an instant alarm, a template): the step is dropped.
     if (!Editor.dialog || EditorBoxes > 0 || !ToolEnabled(IDT_NEXT)) return;
-    SaveAlarm();
+    if (!SaveAlarm()) return;
     uint32_t found = forward ? AlarmTable.SearchForward(CurrentRecord)
                              : AlarmTable.SearchBackward(CurrentRecord);
     // From the file's last slot the forward search tests that slot again and

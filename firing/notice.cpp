@@ -231,7 +231,7 @@ void SnoozeAlarm(uint32_t preset, HWND owner) {
             AlarmTable.SetRecordStatus(copy, Live);
             WriteAlarmTime(AlarmTable, copy, WorkingAlarm.Time);
             AlarmTable.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
-            AlarmTable.CommitRecord(copy);
+            SayUnlessWritten(owner, AlarmTable.CommitRecord(copy) == 1);
         } else {
             AlarmTable.DeleteRecord(copy);  // the fired alarm is gone: nothing to copy
         }

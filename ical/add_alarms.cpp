@@ -68,46 +68,78 @@ WorkingAlarmRecord AsRecord(const ImportedAlarm& a) {
     return w;
 }
 
+bool NeedsTheWord(const ImportedAlarm& a) { return StartsProgramOrEndsSession(a.Action) || !a.FilePath.empty(); }
+
+// The slots the import may still take: the table's limit less what is
+// occupied (live records and the two templates at most) and the room kept.
+uint32_t RoomForImport() {
+    const uint32_t occupied = AlarmTable.LiveCount() + 2;
+    const uint32_t limit = kMaxTableSlots > kImportKeepsFree ? kMaxTableSlots - kImportKeepsFree : 0;
+    return occupied < limit ? limit - occupied : 0;
+}
+
 }  // namespace
 
-ImportCounts AddPlannedAlarms(const ImportPlan& plan, AllowProgramAlarms allow) {
+ImportCounts AddPlannedAlarms(const ImportPlan& plan, const ImportQuestions& ask) {
     ImportCounts counts;
     counts.skipped = plan.skipped;
     counts.linesNotRead = plan.linesNotRead;
+    counts.remotePaths = plan.remotePaths;
     // The alarms new to the table, once each, in the plan's order.
     std::unordered_set<std::string> keys = KeysOfTable();
     std::vector<const ImportedAlarm*> fresh;
-    uint32_t programs = 0;
+    PathQuestion question;
     for (const ImportedAlarm& a : plan.alarms) {
         if (!keys.insert(SameAlarmKey(AsRecord(a))).second) {
             ++counts.skipped;
             continue;
         }
         fresh.push_back(&a);
-        if (StartsProgramOrEndsSession(a.Action)) ++programs;
+        if (StartsProgramOrEndsSession(a.Action)) ++question.programs;
+        if (!a.FilePath.empty()) {
+            ++question.withPaths;
+            if (question.shown < PathQuestion::kShown) question.paths[question.shown++] = a.FilePath.c_str();
+        }
     }
-    const bool withPrograms = programs == 0 || (allow && allow(programs));
+    if (fresh.size() > kAskAboveAlarms &&
+        !(ask.manyAlarms && ask.manyAlarms(static_cast<uint32_t>(fresh.size())))) {
+        counts.skipped += static_cast<uint32_t>(fresh.size());
+        return counts;
+    }
+    const bool asked = question.programs > 0 || question.withPaths > 0;
+    const bool withPaths = !asked || (ask.pathsAndPrograms && ask.pathsAndPrograms(question));
+    uint32_t room = RoomForImport();
     bool stopped = false;
     for (const ImportedAlarm* a : fresh) {
-        if (stopped || (!withPrograms && StartsProgramOrEndsSession(a->Action))) {
+        if (stopped || (!withPaths && NeedsTheWord(*a))) {
+            ++counts.skipped;
+            continue;
+        }
+        if (room == 0) {
+            counts.keptRoom = true;
+            stopped = true;
             ++counts.skipped;
             continue;
         }
         const uint32_t r = AddAlarmRecord();
-        if (r == 0) {
-            // No room, or a write the file refused: nothing more goes in.
+        // Into the record AddAlarmRecord began: the whole alarm reaches the
+        // file in one write at the commit.
+        if (r != 0) {
+            WriteAlarm(AlarmTable, r, AsRecord(*a));
+            // An alarm of this program's own export comes back with its number;
+            // any other keeps the one AddAlarmRecord gave it.
+            if (a->Uid != 0) AlarmTable.WriteNumber(r, Field::Reserved21, a->Uid);
+        }
+        // No room, or a write the file refused: nothing more goes in.
+        if (r == 0 || AlarmTable.CommitRecord(r) != 1) {
             stopped = true;
-            counts.full = AlarmTable.IsFull();
+            counts.full = r == 0 && AlarmTable.IsFull();
+            counts.writeFailed = !counts.full;
+            if (r != 0 && AlarmTable.IsPending(r)) AlarmTable.DeleteRecord(r);
             ++counts.skipped;
             continue;
         }
-        // Into the record AddAlarmRecord began: the whole alarm reaches the
-        // file in one write at the commit.
-        WriteAlarm(AlarmTable, r, AsRecord(*a));
-        // An alarm of this program's own export comes back with its number;
-        // any other keeps the one AddAlarmRecord gave it.
-        if (a->Uid != 0) AlarmTable.WriteNumber(r, Field::Reserved21, a->Uid);
-        AlarmTable.CommitRecord(r);
+        --room;
         ++counts.imported;
         if (a->OneOff) ++counts.oneOff;
         if (a->UnknownZone) ++counts.unknownZone;

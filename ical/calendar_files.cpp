@@ -32,7 +32,7 @@ ImportStatus ReadWhole(const char* path, std::string& bytes) {
 
 }  // namespace
 
-ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
+ImportResult ImportCalendarFile(const char* path, const ImportQuestions& ask) {
     ImportResult result;
     std::string bytes;
     result.status = ReadWhole(path, bytes);
@@ -47,7 +47,7 @@ ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow) {
     std::string().swap(bytes);  // the drafts hold what is needed
     ImportPlan plan;
     PlanImport(calendar, Now(), plan);
-    result.counts = AddPlannedAlarms(plan, allow);
+    result.counts = AddPlannedAlarms(plan, ask);
     return result;
 }
 

@@ -26,10 +26,10 @@ struct ImportResult {
     ImportCounts counts;
 };
 
-// allow: asked before alarms that run a program or end the session go in
-// (ical/add_alarms.h).
+// ask: the questions before many alarms, or alarms with paths or programs,
+// go in (ical/add_alarms.h).
 // Reads and plans the whole file before adding anything to AlarmTable.
-ImportResult ImportCalendarFile(const char* path, AllowProgramAlarms allow = nullptr);
+ImportResult ImportCalendarFile(const char* path, const ImportQuestions& ask = ImportQuestions());
 
 // Writes every live alarm of table to path, replacing the file, after giving
 // the alarms that have none their own number where the table may be

@@ -9,6 +9,7 @@
 #include "ical/event_reminders.h"
 #include "ical/event_series.h"
 #include "ical/export.h"
+#include "ical/import_paths.h"
 #include "ical/rule_as_repeat.h"
 #include "ical/vokalarm_fields.h"
 #include "platform/clock.h"
@@ -192,6 +193,7 @@ private:
             const bool planned = reminder.absolute ? AtMoment(reminder, alarm)
                                                    : Repeating(event, start, clock, series, vok, reminder, alarm);
             if (!planned) continue;
+            if (NamesAnotherMachine(alarm.FilePath)) LeaveOutPath(alarm);
             plan_.alarms.push_back(std::move(alarm));
             common.Uid = 0;  // the event's other reminders are alarms of their own
         }
@@ -276,6 +278,14 @@ private:
         return true;
     }
 
+    // The alarm keeps its time and text and rings with the default sound.
+    void LeaveOutPath(ImportedAlarm& alarm) {
+        alarm.FilePath.clear();
+        alarm.Parameters.clear();
+        alarm.Action = ActionDefaultSound;
+        ++plan_.remotePaths;
+    }
+
     WorkBudget budget_;
     ZoneBook zones_;
     LocalOffsets localOffsets_;
@@ -296,7 +306,9 @@ void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, 
     for (const EventDraft& event : calendar.events) {
         const Overrides* own = overrides.Find(event.uid);
         if (!event.recurrenceId.present) {
-            planner.Event(event, event, own);
+            // A UID names one series: further masters of it (a broken or
+            // hostile file) do not each walk every moved instance again.
+            planner.Event(event, event, own && own->master == &event ? own : nullptr);
         } else {
             const bool takesOver = event.recurrenceId.thisAndFuture && own && own->master &&
                                    event.rules.empty() && event.dates.empty();

@@ -55,6 +55,7 @@ struct ImportPlan {
     std::vector<ImportedAlarm> alarms;
     uint32_t skipped = 0;
     uint32_t linesNotRead = 0;
+    uint32_t remotePaths = 0;  // paths to other machines left out (ical/import_paths.h)
 };
 
 // now: the local wall clock's now; work: the cap on the recurrence walks

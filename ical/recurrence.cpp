@@ -219,7 +219,10 @@ bool RecurrenceWalk::FillPeriod() {
                 ranOut_ = done_ = true;
                 return false;
             }
-            if (DayMatches(day)) AddTimes(day, period);
+            if (DayMatches(day) && !AddTimes(day, period)) {
+                ranOut_ = done_ = true;
+                return false;
+            }
         }
         ApplySetPositions();
         if (!pending_.empty()) return true;
@@ -290,7 +293,9 @@ bool RecurrenceWalk::DayMatches(uint32_t day) const {
     return false;
 }
 
-void RecurrenceWalk::AddTimes(uint32_t day, const CalendarTime& period) {
+// Every time made costs a step: hours, minutes and seconds multiply, and a
+// short rule can ask for millions of them in one period.
+bool RecurrenceWalk::AddTimes(uint32_t day, const CalendarTime& period) {
     const uint64_t dayTicks = static_cast<uint64_t>(day) * kTicksPerDay;
     // Periods of hours and shorter fix the hour (and minute, second) that
     // the period itself is; longer ones take them from the lists.
@@ -299,14 +304,16 @@ void RecurrenceWalk::AddTimes(uint32_t day, const CalendarTime& period) {
     const std::vector<int>& minutes = rule_.freq < Frequency::Hourly ? minuteOfPeriod : rule_.byMinute;
     const std::vector<int>& seconds = rule_.freq < Frequency::Minutely ? secondOfPeriod : rule_.bySecond;
     if (rule_.freq == Frequency::Secondly && !rule_.bySecond.empty() && !InList(rule_.bySecond, period.Second))
-        return;
+        return true;
     for (int h : hours)
         for (int m : minutes)
             for (int s : seconds) {
+                if (!budget_.Spend()) return false;
                 const uint64_t time = ((static_cast<uint64_t>(h) * 60 + static_cast<uint64_t>(m)) * 60 +
                                        static_cast<uint64_t>(s)) * kTicksPerSecond;
                 pending_.push_back(dayTicks + time + fraction_);
             }
+    return true;
 }
 
 void RecurrenceWalk::ApplySetPositions() {

@@ -6,9 +6,10 @@
 // (never clipped), BYSETPOS picks from each period, and DTSTART itself is
 // always the first occurrence.
 //
-// Every step of the walk costs from a WorkBudget: a rule that asks for an
-// occurrence that never comes, or for seconds over centuries, ends when the
-// budget does instead of hanging the import.
+// Every step of the walk costs from a WorkBudget, and so does every
+// candidate time it makes: a rule that asks for an occurrence that never
+// comes, for seconds over centuries, or for millions of times in one year,
+// ends when the budget does instead of hanging the import.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -79,7 +80,7 @@ private:
     bool SkipSubDaily(uint64_t periodTicks);
     void CollectDays(const CalendarTime& period, uint64_t periodTicks);
     bool DayMatches(uint32_t day) const;
-    void AddTimes(uint32_t day, const CalendarTime& period);
+    bool AddTimes(uint32_t day, const CalendarTime& period);
     void ApplySetPositions();
 
     RecurrenceRule rule_;

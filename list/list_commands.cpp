@@ -59,7 +59,7 @@ void OnDeleteAlarm(HWND window) {
     if (!record) return;
     CurrentRecord = record;
     if (ShowMessage(window, MessageQuestion, nullptr, "Confirm?") != MessageOk) return;
-    AlarmTable.DeleteRecord(record);
+    SayUnlessWritten(window, AlarmTable.DeleteRecord(record) == 1);
     RefillList();
 }
 

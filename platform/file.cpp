@@ -12,6 +12,14 @@ namespace {
 
 FileFaults g_faults;
 
+WriteProblem g_problem = WriteProblem::None;
+
+// The system refused: remember why, for the message.
+bool Refused() {
+    g_problem = native::Problem();
+    return false;
+}
+
 enum class Fate { Done, Fail, Torn, Dropped };
 
 // Counts one change to the disk and says what becomes of it. After a
@@ -31,7 +39,7 @@ Fate NextWrite() {
 // success without doing it, -1 refuse.
 int WholeChange() {
     switch (NextWrite()) {
-    case Fate::Fail: return -1;
+    case Fate::Fail: g_problem = WriteProblem::Other; return -1;
     case Fate::Dropped:
     case Fate::Torn: return 1;
     case Fate::Done: break;
@@ -54,6 +62,7 @@ bool Stopped() {
 }  // namespace
 
 FileFaults& Faults() { return g_faults; }
+WriteProblem LastWriteProblem() { return g_problem; }
 void ResetFaults() { g_faults = FileFaults{}; }
 
 bool File::Open(const char* path, FileMode mode) {
@@ -62,7 +71,11 @@ bool File::Open(const char* path, FileMode mode) {
     if (path == nullptr) return false;
     failure_ = FileFailure::None;
     handle_ = native::Open(path, mode, failure_);
-    if (IsOpen() && mode == FileMode::CreateReplace) Reached();
+    path_ = path;
+    if (IsOpen() && mode == FileMode::CreateReplace) {
+        if (g_faults.watch) g_faults.watch->Gone(path);
+        Reached();
+    }
     return IsOpen();
 }
 
@@ -83,17 +96,21 @@ void File::Changed() {
 uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     if (!IsOpen()) return 0;
     Changed();
-    switch (NextWrite()) {
-    case Fate::Fail: return 0;
-    case Fate::Dropped: return count;
-    case Fate::Torn:
-        if (native::WriteAt(handle_, offset, buffer, std::min(count, g_faults.tornLength)) != 0) Reached();
-        return count;
-    case Fate::Done: break;
+    const Fate fate = NextWrite();
+    if (fate == Fate::Fail) {
+        g_problem = WriteProblem::Other;
+        return 0;
     }
-    const uint32_t done = native::WriteAt(handle_, offset, buffer, count);
-    if (done != 0) Reached();
-    return done;
+    if (fate == Fate::Dropped) return count;
+    const uint32_t size = fate == Fate::Torn ? std::min(count, g_faults.tornLength) : count;
+    if (g_faults.watch) g_faults.watch->Before(handle_, path_.c_str(), offset, size, false);
+    const uint32_t done = native::WriteAt(handle_, offset, buffer, size);
+    if (done != size) Refused();
+    if (done != 0) {
+        if (g_faults.watch) g_faults.watch->After(handle_, buffer, done);
+        Reached();
+    }
+    return fate == Fate::Torn ? count : done;
 }
 
 // Cutting or extending a file changes it as much as a write does; a length
@@ -102,7 +119,9 @@ bool File::SetEnd(uint64_t length) {
     if (!IsOpen()) return false;
     Changed();
     if (int pretend = WholeChange()) return pretend > 0;
-    if (!native::SetEnd(handle_, length)) return false;
+    if (g_faults.watch) g_faults.watch->Before(handle_, path_.c_str(), length, ~0ull, true);
+    if (!native::SetEnd(handle_, length)) return Refused();
+    if (g_faults.watch) g_faults.watch->After(handle_, nullptr, 0);
     Reached();
     return true;
 }
@@ -112,8 +131,10 @@ bool File::Flush() {
     ++g_faults.flushes;
     if (unflushed_) --g_faults.unflushedFiles;
     unflushed_ = false;
-    if (g_faults.skipFlush || Stopped()) return true;
-    return native::Flush(handle_);
+    if (Stopped()) return true;
+    if (g_faults.watch) g_faults.watch->Flushed(path_.c_str());
+    if (g_faults.skipFlush) return true;
+    return native::Flush(handle_) || Refused();
 }
 
 uint64_t File::Size() {
@@ -130,10 +151,13 @@ void File::Close() {
 
 bool FileExists(const char* path) { return path != nullptr && native::Exists(path); }
 
+bool SameFile(const char* a, const char* b) { return a != nullptr && b != nullptr && native::SameFile(a, b); }
+
 bool DeleteFileAt(const char* path) {
     if (path == nullptr) return false;
     if (int pretend = WholeChange()) return pretend > 0;
     if (!native::Delete(path)) return false;
+    if (g_faults.watch) g_faults.watch->Gone(path);
     Reached();
     return true;
 }
@@ -151,9 +175,18 @@ bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, u
 bool MoveFileOver(const char* from, const char* to) {
     if (from == nullptr || to == nullptr) return false;
     if (int pretend = WholeChange()) return pretend > 0;
-    if (!native::MoveOver(from, to, !g_faults.skipFlush)) return false;
+    if (!native::MoveOver(from, to, !g_faults.skipFlush)) return Refused();
+    if (g_faults.watch) g_faults.watch->Moved(from, to);
     Reached();
-    return true;
+    // The new name must outlast the power as the bytes behind it do.
+    return FlushFolderOf(to);
+}
+
+bool FlushFolderOf(const char* path) {
+    if (path == nullptr) return false;
+    ++g_faults.flushes;
+    if (g_faults.skipFlush || Stopped()) return true;
+    return native::FlushFolder(path) || Refused();
 }
 
 }  // namespace platform

@@ -6,10 +6,13 @@
 // after write N (later changes silently never reach the disk), cut write N
 // part-way and stop there (a torn write), or look at the files after every
 // change that reached the disk, as a process killed there would leave them.
+// A ChangeWatch sees every change: the power-loss mode (platform/power_loss.h)
+// keeps what each write not yet followed by a flush overwrote.
 // Every call that changes the disk counts as a write: WriteAt, SetEnd,
 // MoveFileOver and DeleteFileAt.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -56,9 +59,20 @@ private:
     static constexpr intptr_t kNone = -1;
     void Changed();
     intptr_t handle_ = kNone;  // a HANDLE or an fd, by platform
+    std::string path_;         // for the power-loss mode
     FileFailure failure_ = FileFailure::None;
     bool unflushed_ = false;
 };
+
+// Why the last write, length change, flush or rename the system refused was
+// refused (None when none has been).
+enum class WriteProblem { None, DiskFull, Denied, Other };
+WriteProblem LastWriteProblem();
+
+// True when both paths name one existing file, by the system's identity of
+// it (volume and file number), whatever names, short names or links lead
+// there.
+bool SameFile(const char* a, const char* b);
 
 // True when the file exists and can be opened for reading.
 bool FileExists(const char* path);
@@ -68,10 +82,28 @@ bool DeleteFileAt(const char* path);
 // The new name is on the disk when the call returns. Both names must lie in
 // one folder. False when it could not be done; to is then as it was.
 bool MoveFileOver(const char* from, const char* to);
+// Puts the names in path's folder on the disk (a file made or renamed there),
+// where the system can be asked to; false only when it was asked and failed.
+bool FlushFolderOf(const char* path);
 // Replaces the file at path with size bytes of data, whole or not at all: the
 // bytes go to scratch (in path's folder), are flushed, and scratch then takes
 // path's name. A failure leaves path as it was and removes scratch.
 bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, uint32_t size);
+
+// Told of every change the seam makes, before and after, and of what makes
+// changes safe or moot: the power-loss mode's record (platform/power_loss.h).
+struct ChangeWatch {
+    // A write at pos of count bytes, or (length) the file's end set to pos.
+    virtual void Before(intptr_t handle, const char* path, uint64_t pos, uint64_t count, bool length) = 0;
+    // ...made: the bytes that reached the file (none for a length).
+    virtual void After(intptr_t handle, const void* bytes, uint32_t count) = 0;
+    virtual void Flushed(const char* path) = 0;
+    virtual void Gone(const char* path) = 0;  // deleted, or emptied by opening it
+    virtual void Moved(const char* from, const char* to) = 0;
+
+protected:
+    ~ChangeWatch() = default;
+};
 
 // Fault injection for tests. Counters count calls made through this seam
 // since the last ResetFaults(); 0 disables a fault.
@@ -82,6 +114,7 @@ struct FileFaults {
     uint64_t tornWrite = 0;       // the Nth write reaches the disk only in part...
     uint32_t tornLength = 0;      // ...its first tornLength bytes; later writes are dropped
     bool skipFlush = false;       // flushes are counted but not done (fast tests)
+    ChangeWatch* watch = nullptr; // told of every change (the power-loss mode, platform/power_loss.h)
     uint64_t reads = 0;
     uint64_t writes = 0;
     uint64_t flushes = 0;
@@ -95,5 +128,6 @@ struct FileFaults {
 };
 FileFaults& Faults();
 void ResetFaults();
+
 
 }  // namespace platform

@@ -17,8 +17,12 @@ bool Flush(intptr_t handle);
 uint64_t Size(intptr_t handle);
 void Close(intptr_t handle);
 bool Exists(const char* path);
+bool SameFile(const char* a, const char* b);
 bool Delete(const char* path);
 bool MoveOver(const char* from, const char* to, bool durable);
+bool FlushFolder(const char* path);
+// Why the call just made failed.
+WriteProblem Problem();
 
 }  // namespace native
 }  // namespace platform

@@ -125,16 +125,35 @@ bool Exists(const char* path) {
 
 bool Delete(const char* path) { return ::unlink(path) == 0; }
 
-// The new name is durable only once the folder that holds it is flushed.
-bool MoveOver(const char* from, const char* to, bool durable) {
-    if (::rename(from, to) != 0) return false;
-    if (!durable) return true;
-    int fd = OpenRetrying(FolderOf(to).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+bool SameFile(const char* a, const char* b) {
+    struct stat sa, sb;
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The new name is durable only once the folder that holds it is flushed
+// (FlushFolder, which the caller runs).
+bool MoveOver(const char* from, const char* to, bool) { return ::rename(from, to) == 0; }
+
+// A folder that cannot be opened or is on a file system that keeps no
+// folders to flush (EINVAL) has nothing the call could do.
+bool FlushFolder(const char* path) {
+    int fd = OpenRetrying(FolderOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) return true;
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return flushed;
+}
+
+WriteProblem Problem() {
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteProblem::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteProblem::Denied;
+    default: return WriteProblem::Other;
     }
-    return true;
 }
 
 }  // namespace native

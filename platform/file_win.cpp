@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace platform {
 namespace native {
 
@@ -66,12 +68,19 @@ uint32_t ReadAt(intptr_t handle, uint64_t offset, void* buffer, uint32_t count) 
     return done;
 }
 
+// A write the disk took only in part is tried on for the rest, so that a
+// full disk answers with its own error rather than a short count.
 uint32_t WriteAt(intptr_t handle, uint64_t offset, const void* buffer, uint32_t count) {
     HANDLE h = AsHandle(handle);
     if (!Seek(h, offset)) return 0;
-    DWORD done = 0;
-    if (!WriteFile(h, buffer, count, &done, nullptr)) return 0;
-    return done;
+    uint32_t total = 0;
+    while (total < count) {
+        DWORD done = 0;
+        if (!WriteFile(h, static_cast<const char*>(buffer) + total, count - total, &done, nullptr) || done == 0)
+            break;
+        total += done;
+    }
+    return total;
 }
 
 bool SetEnd(intptr_t handle, uint64_t length) {
@@ -100,10 +109,65 @@ bool Exists(const char* path) {
 
 bool Delete(const char* path) { return DeleteFileA(path) != 0; }
 
-// Write-through: the call returns once the new name is on the disk.
+namespace {
+
+// Opened for no access at all, so that a file held by anybody still answers.
+bool IdentityOf(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return known;
+}
+
+}  // namespace
+
+bool SameFile(const char* a, const char* b) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return IdentityOf(a, ia) && IdentityOf(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// Write-through: on Windows the call returns once the new name is on the
+// disk. Wine's server renames without it, hence FlushFolder after it.
 bool MoveOver(const char* from, const char* to, bool durable) {
     DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
     return MoveFileExA(from, to, flags) != 0;
+}
+
+// Windows flushes a folder's handle only on some file systems (and with
+// rights the user may lack); where it will not, write-through has done it.
+bool FlushFolder(const char* path) {
+    char folder[MAX_PATH];
+    const char* cut = nullptr;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == '/') cut = c;
+    const size_t length = cut ? static_cast<size_t>(cut - path) + 1 : 0;
+    if (length == 0 || length >= sizeof folder) return true;
+    std::memcpy(folder, path, length);
+    folder[length] = 0;
+    HANDLE h = CreateFileA(folder, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return true;
+    bool flushed = FlushFileBuffers(h) != 0;
+    if (!flushed) {
+        const DWORD error = GetLastError();
+        flushed = error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
+                  error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_HANDLE;
+    }
+    CloseHandle(h);
+    return flushed;
+}
+
+WriteProblem Problem() {
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return WriteProblem::DiskFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return WriteProblem::Denied;
+    default: return WriteProblem::Other;
+    }
 }
 
 }  // namespace native

@@ -227,7 +227,7 @@ void Advance(bool keepMissed) {
             if (NextOccurrence(RepeatRuleOf(AlarmTable, r), time, at, rebase, next)) WriteAlarmTime(AlarmTable, r, next);
         }
     }
-    AlarmTable.EndBatch();
+    MovedOnRefused = AlarmTable.EndBatch() == 0;
 }
 
 }  // namespace

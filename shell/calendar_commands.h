@@ -13,10 +13,15 @@ void ImportAlarmsCommand();
 
 // WM_COPYDATA: takes the path and posts MsgImportFile, so that the sender
 // is not held while the answer is on screen. TRUE when the path was taken.
-LRESULT OnImportHandOver(const COPYDATASTRUCT* data);
+// Taken only from a window of another process running this same program
+// file, and not while a window works on the alarms.
+LRESULT OnImportHandOver(HWND sender, const COPYDATASTRUCT* data);
 // MsgImportFile: imports the files handed over, one after the other.
 void ImportHandedFiles();
 
-// True for the program's own files (its database, settings, program and
-// help page): an export never writes over them.
+// True for the program's own files (its database with its journal and
+// temporary file, settings, program and help page), by identity: an export
+// never writes over them.
 bool IsProgramFile(const char* path);
+// The path's full form fits MAX_PATH: a longer one is refused, never cut.
+bool FitsAsPath(const char* path);

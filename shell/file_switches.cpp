@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "ical/calendar_files.h"
 #include "platform/file.h"
+#include "platform/handles.h"
 #include "shell/calendar_commands.h"
 #include "scheduler/quick_parse.h"
 #include "shell/quick_alarm.h"
@@ -13,6 +14,7 @@
 #include "store/text.h"
 #include "ui/calendar_import.h"
 #include "ui/quick_alarm_box.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr DWORD kHandOverMs = 10000;
 void DatabasePath(char (&path)[kProgramFolderSize + 16]) { ProgramFile(kDatabaseFileName, path, sizeof path); }
 
 unsigned ExportSwitch(const char* file) {
-    if (file[0] == 0 || IsProgramFile(file)) return 1;
+    if (file[0] == 0 || !FitsAsPath(file) || IsProgramFile(file)) return 1;
     char database[kProgramFolderSize + 16];
     DatabasePath(database);
     // Without a database there are no alarms: the calendar is empty. It is
@@ -40,13 +42,16 @@ bool HandOver(const char* file) {
     if (length == 0 || length >= MAX_PATH) return false;
     HWND running = FindRunningInstance();
     if (!running) return false;
+    // The running instance takes files only from a window of this program.
+    UniqueWindow sender(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    if (!sender.Get()) return false;
     COPYDATASTRUCT data = {};
     data.dwData = kImportHandOver;
     data.cbData = length + 1;
     data.lpData = full;
     DWORD_PTR taken = FALSE;
-    return SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                               kHandOverMs, &taken) != 0 &&
+    return SendMessageTimeoutA(running, WM_COPYDATA, reinterpret_cast<WPARAM>(sender.Get()),
+                               reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kHandOverMs, &taken) != 0 &&
            taken == TRUE;
 }
 
@@ -57,7 +62,11 @@ unsigned ImportSwitch(const char* file) {
     DatabasePath(database);
     if (!OpenAlarmTable(AlarmTable, database)) return 1;
     const ics::ImportResult result = ImportAndTell(nullptr, file);
-    return result.status == ics::ImportStatus::Imported ? 0 : 1;
+    // Alarms it should have added and did not (the disk refused them, or no
+    // room was left) are a failure, whatever else it did.
+    const ics::ImportCounts& c = result.counts;
+    const bool refused = c.imported == 0 && (c.writeFailed || c.full || c.keptRoom);
+    return result.status == ics::ImportStatus::Imported && !refused ? 0 : 1;
 }
 
 // The running instance adds the line and answers with what came of it; 0
@@ -96,6 +105,11 @@ unsigned AddSwitch(const char* whole) {
 }  // namespace
 
 unsigned RunFileSwitch(const FileSwitch& fileSwitch) {
+    // Cut, it would name another file, which would then be written or read.
+    if (fileSwitch.Kind != FileSwitchAdd && (fileSwitch.TooLong || (fileSwitch.Path[0] && !FitsAsPath(fileSwitch.Path)))) {
+        ShowMessage(nullptr, MessagePlain, "The file name is too long", "", "Nothing was imported or exported", "");
+        return 1;
+    }
     switch (fileSwitch.Kind) {
     case FileSwitchExport: return ExportSwitch(fileSwitch.Path);
     case FileSwitchImport: return ImportSwitch(fileSwitch.Path);

@@ -10,7 +10,8 @@
 #pragma once
 #include "core/command_line.h"
 
-// The process's exit code: 0 done, 1 not done (no file named, the file or
-// the database could not be used, no running instance took the import, the
+// The process's exit code: 0 done, 1 not done (no file named or a name too
+// long, the file or the database could not be used, no running instance took
+// the import, an import that stored none of the alarms it was to add, the
 // line was not understood or its alarm not added).
 unsigned RunFileSwitch(const FileSwitch& fileSwitch);

@@ -18,6 +18,7 @@
 #include "shell/options.h"
 #include "shell/quick_alarm.h"
 #include "shell/tray.h"
+#include "ui/add_alarm.h"
 #include "ui/app.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
@@ -86,6 +87,18 @@ void OnForceShutdown() {
     CallExitWindows(ExitFlags);  // asked again every 10 seconds until Windows ends
 }
 
+// A recompute that could not store the moved-on times is said once, until
+// they are stored again (each recompute tries).
+void TellRefusedMoveOn() {
+    if (!MovedOnRefused) {
+        MovedOnTold = false;
+        return;
+    }
+    if (MovedOnTold || MessageBoxOpen) return;
+    MovedOnTold = true;
+    SayCannotWrite(nullptr);
+}
+
 void OnTimer(HWND window, WPARAM id) {
     switch (id) {
     case TimerAlarm: FireDueAlarm(window); break;
@@ -96,6 +109,7 @@ void OnTimer(HWND window, WPARAM id) {
     case TimerForce: OnForceShutdown(); break;
     }
     if (IsWindow(window)) RefreshTrayTip();
+    TellRefusedMoveOn();
 }
 
 void OpenOptions(HWND window) {
@@ -161,9 +175,9 @@ LRESULT OnPowerBroadcast(WPARAM event) {
 }
 
 // Another start of the program hands over a file to import or a line to add.
-LRESULT OnHandOver(const COPYDATASTRUCT* data) {
+LRESULT OnHandOver(HWND sender, const COPYDATASTRUCT* data) {
     if (data && data->dwData == kQuickHandOver) return OnQuickHandOver(data);
-    return OnImportHandOver(data);
+    return OnImportHandOver(sender, data);
 }
 
 LRESULT OnQueryEndSession(HWND window) {
@@ -182,11 +196,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER: OnTimer(window, wParam); return 0;
     case MsgTray: OnTrayMessage(wParam, lParam); return 0;
     case MsgWindowRequest: OnWindowRequest(window); return 0;
-    case MsgListClosed: RecomputeSchedule(); return 0;
+    case MsgListClosed: RecomputeSchedule(); TellRefusedMoveOn(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_TIMECHANGE: RecomputeSchedule(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
-    case WM_COPYDATA: return OnHandOver(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_COPYDATA: return OnHandOver(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MsgImportFile: ImportHandedFiles(); return 0;
     case WM_HOTKEY:
         if (wParam == kQuickHotKeyId) QuickAlarmCommand();

@@ -181,19 +181,9 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 bool ProgramPath(char* out, uint32_t size) {
     if (size == 0) return false;
     out[0] = 0;
-    // A search that finds the program but cannot hand back its whole path
-    // answers with the size it needs; that path is refused, not cut, and not
-    // swapped for another file's.
-    DWORD length = SearchPathA(nullptr, kProgramFileName, nullptr, size, out, nullptr);
-    if (length > 0) {
-        if (length < size) return true;
-        out[0] = 0;
-        return false;
-    }
-    // Not found by its name (the file was renamed): the running module is
-    // the program. A name that fills the buffer to the brim was cut.
+    // A name that fills the buffer to the brim was cut.
     SetLastError(ERROR_SUCCESS);
-    length = GetModuleFileNameA(nullptr, out, size);
+    DWORD length = GetModuleFileNameA(nullptr, out, size);
     if (length > 0 && length < size && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return true;
     out[0] = 0;
     return false;

@@ -10,10 +10,11 @@ constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\R
 constexpr const char* kRunValueName = "VokAlarm.exe";
 constexpr uint32_t kRunPathSize = 1024;  // the program's path; more than MAX_PATH
 
-// The program's full path: the search-path lookup of "VokAlarm.exe", or the
-// running module's file name when the search finds nothing. False, with out
-// empty, when the path found does not fit in size characters: a cut path
-// would start some other file, or none.
+// The program's full path: the running module's own file name, whatever the
+// file is called (a search for "VokAlarm.exe" would find any file of that
+// name planted in the current folder or on the path first). False, with out
+// empty, when it does not fit in size characters: a cut path would start
+// some other file, or none.
 bool ProgramPath(char* out, uint32_t size);
 // '"' path '" /q'; false, with out empty, when it does not fit whole.
 bool FormatRunValue(const char* path, char* out, uint32_t size);

@@ -10,6 +10,7 @@
 #include "platform/handles.h"
 #include "platform/timers.h"
 #include "shell/main_window.h"
+#include "shell/options.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "ui/app.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr uint32_t kPathSize = 260;
-constexpr uint32_t kProgramNameLength = 12;  // "VokAlarm.exe"
 constexpr UINT kStartupDelayMs = 10000;
 constexpr UINT kIdleCheckMs = 20000;
 
@@ -33,17 +33,9 @@ bool SetFolder(const char* path, uint32_t folderLength) {
     return true;
 }
 
-bool FolderFromSearch() {
-    char path[kPathSize] = {};
-    DWORD length = SearchPathA(nullptr, kProgramFileName, nullptr, kPathSize, path, nullptr);
-    if (length == 0 || length >= kPathSize || length <= kProgramNameLength) return false;
-    return SetFolder(path, length - kProgramNameLength);
-}
-
 bool FolderFromModule() {
     char path[kPathSize] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, kPathSize);
-    if (length == 0 || length >= kPathSize) return false;
+    if (!ProgramPath(path, kPathSize)) return false;
     const char* separator = std::strrchr(path, '\\');
     if (!separator) return false;
     return SetFolder(path, uint32_t(separator - path) + 1);
@@ -53,7 +45,7 @@ bool FolderFromModule() {
 
 bool FindProgramFolder() {
     ProgramFolder[0] = 0;
-    return FolderFromSearch() || FolderFromModule();
+    return FolderFromModule();
 }
 
 bool RefuseOldSettings() {

@@ -8,10 +8,9 @@
 constexpr const char* kMainClassName = "VOKADLG";
 constexpr const char* kMainTemplateName = "MiniDialog";
 
-// ProgramFolder from the search for "VokAlarm.exe" (the folder the program
-// was loaded from comes first), or, when that fails because the program file
-// has another name, from the module's own file name. False when neither
-// gives a folder that fits (ProgramFolder is then empty).
+// ProgramFolder from the module's own file name (ProgramPath): a file named
+// "VokAlarm.exe" elsewhere never chooses the program's data. False when it
+// gives no folder that fits (ProgramFolder is then empty).
 bool FindProgramFolder();
 
 // Reads the settings; an old or foreign settings file is refused with the

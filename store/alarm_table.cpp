@@ -51,7 +51,9 @@ int OpenAlarmTable(RecordFile& table, const char* path, const char** problem, co
         return 0;
     }
     if (const char* damage = ProblemOf(file, schema)) {
-        if (!file.holdsRecords) return CreateAlarmTable(table, path, schema, problem);
+        // A file that merely looks empty may be somebody's, or a table read
+        // with a damaged count: only what holds nothing of anybody's goes.
+        if (file.ownUnfinished) return CreateAlarmTable(table, path, schema, problem);
         if (problem) *problem = damage;
         return 0;
     }

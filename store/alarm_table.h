@@ -120,6 +120,10 @@ constexpr AlarmSchema kAlarmSchema = {kAlarmFieldCount, AlarmFieldType};
 
 // What is wrong with a database the program cannot use (the start-up
 // message's second line).
+// The most records the table can hold: Capacity grows ten slots at a time
+// and never past 65,535.
+constexpr uint32_t kMaxTableSlots = 65530;
+
 constexpr const char* kCannotBeOpened = "cannot be opened";
 constexpr const char* kCannotBeWritten = "cannot be written";
 constexpr const char* kShorterThanHeader = "is shorter than its header";

@@ -41,10 +41,7 @@ int RecordFile::CreateRecordFile(const char* path, uint32_t fieldCount) {
     }
     recordArea_ = kFieldTable + 4ull * fieldCount;
     creating_.assign(static_cast<size_t>(std::max<uint64_t>(kFieldTable + kZeroArea, recordArea_)), 0);
-    std::memcpy(creating_.data(), kTag, sizeof kTag);
-    for (const FixedWord& word : kFixedWords) StoreWord(&creating_[word.at], word.value);
-    StoreWord(&creating_[kFieldCountAt], fieldCount);
-    StoreWord(&creating_[kCapacityAt], kGrowBy);
+    PutCreationHeader(creating_.data(), fieldCount, kGrowBy);
     fieldCount_ = fieldCount;
     capacity_ = 0;  // no slots until the layout is written
     open_ = true;
@@ -118,19 +115,21 @@ bool RecordFile::OpenExisting(const char* path, bool readOnly) {
     }
     openFailure_ = platform::FileFailure::Other;
     length_ = file_.Size();
-    if (!readOnly && !journal_.Recover(file_, length_)) return false;
-    // A compaction that stopped before its rename left its file behind.
-    const std::string temp = SidePath(path, "tmp");
-    if (!readOnly && platform::FileExists(temp.c_str())) platform::DeleteFileAt(temp.c_str());
-
+    // The layout first: a file that is not opened is not written to, not
+    // even by its journal, which may only change slots and Capacity.
     uint8_t words[4];
     if (!ReadBytes(kFieldCountAt, words, 4)) return false;
     fieldCount_ = LoadWord(words);
-    capacity_ = LoadWord(words + 2);
     recordArea_ = kFieldTable + 4ull * fieldCount_;
     std::vector<uint8_t> table(4ull * fieldCount_);
     if (!ReadBytes(kFieldTable, table.data(), static_cast<uint32_t>(table.size()))) return false;
     if (!ReadLayout(table.data(), false)) return false;
+    if (!readOnly && !journal_.Recover(file_, length_, recordArea_, kCapacityAt)) return false;
+    // A compaction that stopped before its rename left its file behind.
+    const std::string temp = SidePath(path, "tmp");
+    if (!readOnly && platform::FileExists(temp.c_str())) platform::DeleteFileAt(temp.c_str());
+    if (!ReadBytes(kFieldCountAt, words, 4)) return false;
+    capacity_ = LoadWord(words + 2);
     CacheFields(table.data());
     open_ = true;
     layoutDone_ = true;

@@ -119,6 +119,12 @@ struct RecordFileInspection {
     // A slot, as the header lays them out, is Live, a template or any status
     // above, or could not be read. Slots beyond the file's end hold nothing.
     bool holdsRecords = false;
+    // Holds nothing of anybody's: shorter than the header itself (1354
+    // bytes), or provably the engine's own creation cut short: the header as
+    // CreateRecordFile writes it, no field offset filled in, and nothing but
+    // zeros after the field table. Every other file that is no table of
+    // ours is somebody's and is left alone.
+    bool ownUnfinished = false;
 };
 
 RecordFileInspection InspectRecordFile(const char* path);
@@ -282,6 +288,7 @@ private:
     void DropPending(uint32_t record);
     bool CommitBatched();
     bool Apply(FileChange& change, bool durable);
+    bool Refused();
     // record_slots.cpp and record_compact.cpp: room for records
     int Grow();
     bool EnsureRoom();

@@ -53,6 +53,15 @@ struct Layout {
 };
 Layout LayOut(uint8_t* table, uint32_t fieldCount, bool write);
 
+// The header CreateRecordFile writes, into kFieldTable bytes.
+inline void PutCreationHeader(uint8_t* header, uint32_t fieldCount, uint32_t capacity) {
+    std::memset(header, 0, kFieldTable);
+    std::memcpy(header, kTag, sizeof kTag);
+    for (const FixedWord& word : kFixedWords) StoreWord(&header[word.at], word.value);
+    StoreWord(&header[kFieldCountAt], fieldCount);
+    StoreWord(&header[kCapacityAt], capacity);
+}
+
 // Only these slots are handed out for new records.
 inline bool Claimable(uint32_t status) { return status == 0 || status == 5; }
 

@@ -36,6 +36,24 @@ bool HoldsRecords(platform::File& file, uint64_t size, uint64_t area, uint32_t r
     return false;
 }
 
+// Written by CreateRecordFile and never laid out: the header exactly, type
+// words at most in the field table, zeros after it. Such a file is no
+// longer than the zero area or ten empty slots.
+bool OwnUnfinished(platform::File& file, uint64_t size, const std::vector<uint8_t>& header,
+                   const std::vector<uint8_t>& table, uint32_t fields) {
+    std::vector<uint8_t> created(kFieldTable);
+    PutCreationHeader(created.data(), fields, kGrowBy);
+    if (header != created) return false;
+    for (uint32_t f = 0; f < fields; ++f)
+        if (LoadWord(&table[4ull * f + 2]) != 0) return false;
+    const uint64_t area = kFieldTable + 4ull * fields;
+    const uint64_t longest = std::max<uint64_t>(kFieldTable + kZeroArea, area + uint64_t(kGrowBy) * 0x10000);
+    if (size > longest) return false;
+    std::vector<uint8_t> rest;
+    if (size > area && !ReadExactly(file, area, rest, size - area)) return false;
+    return std::all_of(rest.begin(), rest.end(), [](uint8_t b) { return b == 0; });
+}
+
 }  // namespace
 
 RecordFileInspection InspectRecordFile(const char* path) {
@@ -50,15 +68,23 @@ RecordFileInspection InspectRecordFile(const char* path) {
     found.size = file.Size();
     found.state = RecordFileState::Short;
     std::vector<uint8_t> header, table;
+    found.ownUnfinished = found.size < kFieldTable;
     if (found.size < kFieldTable) return found;
     found.state = RecordFileState::Unreadable;
     if (!ReadExactly(file, 0, header, kFieldTable)) return found;
     const uint32_t fields = LoadWord(&header[kFieldCountAt]);
     const uint64_t area = kFieldTable + 4ull * fields;
     found.state = RecordFileState::Short;
-    if (found.size < area) return found;
+    if (found.size < area) {
+        // Cut inside its field table: the type words written so far, if any.
+        if (!ReadExactly(file, kFieldTable, table, found.size - kFieldTable)) return found;
+        table.resize(4ull * fields, 0);
+        found.ownUnfinished = OwnUnfinished(file, found.size, header, table, fields);
+        return found;
+    }
     found.state = RecordFileState::Unreadable;
     if (!ReadExactly(file, kFieldTable, table, 4ull * fields)) return found;
+    found.ownUnfinished = OwnUnfinished(file, found.size, header, table, fields);
 
     found.state = RecordFileState::HeaderRead;
     found.fieldCount = fields;

@@ -1,16 +1,19 @@
 // The record file's journal (format at the top of record_journal.h).
 #include "store/record_journal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'O', 'K', 'J', 'R', 'N', 'L', '1'};
+constexpr char kMagic[8] = {'V', 'O', 'K', 'J', 'R', 'N', 'L', '2'};
 constexpr uint32_t kHeader = 40;
 constexpr uint32_t kPieceEntry = 12;
 // A journal never holds more than a compaction's worth; anything larger is
 // not ours.
 constexpr uint64_t kMaxJournal = 1ull << 30;
+// Nor does one change grow the file by more than ten of the widest slots.
+constexpr uint64_t kMaxGrowth = 1ull << 20;
 
 void Put64(uint8_t* at, uint64_t value) {
     for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -32,9 +35,19 @@ uint64_t Fnv(uint64_t hash, const uint8_t* bytes, size_t size) {
     return hash;
 }
 
+constexpr uint64_t kFnvStart = 14695981039346656037ull;
 uint64_t Checksum(const std::vector<uint8_t>& journal) {
-    uint64_t hash = Fnv(14695981039346656037ull, journal.data() + 8, 24);
+    uint64_t hash = Fnv(kFnvStart, journal.data() + 8, 24);
     return Fnv(hash, journal.data() + kHeader, journal.size() - kHeader);
+}
+
+// The bytes at pos as the file holds them, zeros past its end. False when
+// the file refused the read.
+bool ReadHeld(platform::File& file, uint64_t length, uint64_t pos, uint32_t size, std::vector<uint8_t>& into) {
+    into.assign(size, 0);
+    if (pos >= length) return true;
+    const uint32_t there = static_cast<uint32_t>(std::min<uint64_t>(size, length - pos));
+    return file.ReadAt(pos, into.data(), there) == there;
 }
 
 }  // namespace
@@ -65,7 +78,11 @@ std::string SidePath(const char* path, const char* extension) {
 bool WriteChange(platform::File& file, const FileChange& change, uint64_t& length) {
     const uint64_t target = change.newLength;
     if (target != FileChange::kSameLength && target > length) {
-        if (!file.SetEnd(target)) return false;
+        // Written, not just set: a system that extends files sparsely would
+        // say yes to a full disk here and refuse a record later.
+        const std::vector<uint8_t> zeros(static_cast<size_t>(target - length), 0);
+        const uint32_t size = static_cast<uint32_t>(zeros.size());
+        if (file.WriteAt(length, zeros.data(), size) != size) return false;
         length = target;
     }
     for (const FileChange::Piece& p : change.pieces) {
@@ -84,7 +101,14 @@ bool RecordJournal::Open(const char* dbPath) {
     path_ = SidePath(dbPath, "jnl");
     complete_ = true;  // until Recover has looked at it
     applied_ = false;
-    return file_.Open(path_.c_str(), platform::FileMode::OpenOrCreate);
+    const bool existed = platform::FileExists(path_.c_str());
+    if (!file_.Open(path_.c_str(), platform::FileMode::OpenOrCreate)) return false;
+    // A journal whose name the system lost with the power would protect nothing.
+    if (!existed && !platform::FlushFolderOf(path_.c_str())) {
+        file_.Close();
+        return false;
+    }
+    return true;
 }
 
 void RecordJournal::Close() {
@@ -93,7 +117,7 @@ void RecordJournal::Close() {
     if (!complete_ || applied_) platform::DeleteFileAt(path_.c_str());
 }
 
-bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
+bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength, uint64_t firstFree, uint64_t word) {
     uint64_t size = file_.Size();
     std::vector<uint8_t> journal(kHeader);
     if (size >= kHeader && size <= kMaxJournal && file_.ReadAt(0, journal.data(), kHeader) != kHeader) return false;
@@ -103,8 +127,10 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
     const uint32_t bytes = Get32(&journal[12]);
     const uint64_t before = Get64(&journal[16]);
     const uint64_t after = Get64(&journal[24]);
-    const uint64_t total = kHeader + uint64_t(count) * kPieceEntry + bytes;
+    const uint64_t pieceData = kHeader + uint64_t(count) * kPieceEntry;
+    const uint64_t total = pieceData + 2ull * bytes;
     if (total > size) return true;  // cut off while it was written
+    if (after > before && after - before > kMaxGrowth) return true;
     journal.resize(static_cast<size_t>(total));
     uint32_t rest = static_cast<uint32_t>(total - kHeader);
     if (file_.ReadAt(kHeader, journal.data() + kHeader, rest) != rest) {
@@ -112,34 +138,60 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength) {
         return false;
     }
     if (Checksum(journal) != Get64(&journal[32])) return true;
+    complete_ = true;
     // A journal left beside another file than the one it was made for.
-    if (dbLength != before && dbLength != after) return true;
+    if (dbLength != before && dbLength != after) return SetAside();
 
     FileChange change;
     change.newLength = after;
-    uint64_t at = kHeader + uint64_t(count) * kPieceEntry;
+    uint64_t at = pieceData;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* entry = &journal[kHeader + i * kPieceEntry];
         uint32_t pieceSize = Get32(entry + 8);
-        if (at + pieceSize > total) return true;
-        change.pieces.push_back({Get64(entry), pieceSize, static_cast<uint32_t>(at)});
+        const uint64_t pos = Get64(entry);
+        if (at + pieceSize > pieceData + bytes) return SetAside();
+        if (pos < firstFree && !(pos == word && pieceSize == 2)) return SetAside();
+        if (pos + pieceSize > after) return SetAside();
+        change.pieces.push_back({pos, pieceSize, static_cast<uint32_t>(at)});
         at += pieceSize;
     }
+    // Every byte a piece covers must be the one it overwrote or its own (a
+    // write or a roll-forward cut short leaves some of each).
+    std::vector<uint8_t> held;
+    for (const FileChange::Piece& p : change.pieces) {
+        if (!ReadHeld(db, dbLength, p.pos, p.size, held)) return false;
+        const uint8_t* own = journal.data() + p.at;
+        const uint8_t* overwritten = own + bytes;
+        for (uint32_t i = 0; i < p.size; ++i)
+            if (held[i] != own[i] && held[i] != overwritten[i]) return SetAside();
+    }
     change.data.swap(journal);
-    complete_ = true;
     if (!WriteChange(db, change, dbLength) || !db.Flush()) return false;
     applied_ = true;
     return Retire();
 }
 
-bool RecordJournal::Write(const FileChange& change, uint64_t lengthBefore) {
+// Out of the way under its own name, for whoever wants to look; the record
+// file goes on with a new, empty journal.
+bool RecordJournal::SetAside() {
+    file_.Close();
+    const std::string aside = SidePath(path_.c_str(), "jnx");
+    if (!platform::MoveFileOver(path_.c_str(), aside.c_str())) return false;
+    complete_ = false;
+    applied_ = false;
+    return file_.Open(path_.c_str(), platform::FileMode::OpenOrCreate) && platform::FlushFolderOf(path_.c_str());
+}
+
+bool RecordJournal::Write(const FileChange& change, platform::File& db, uint64_t lengthBefore) {
     if (!file_.IsOpen()) return false;
-    uint64_t total = kHeader + change.pieces.size() * kPieceEntry + change.data.size();
+    const uint64_t bytes = change.data.size();
+    const uint64_t pieceData = kHeader + change.pieces.size() * kPieceEntry;
+    const uint64_t total = pieceData + 2 * bytes;
     if (total > kMaxJournal) return false;
     std::vector<uint8_t> journal(static_cast<size_t>(total), 0);
     std::memcpy(journal.data(), kMagic, 8);
     Put32(&journal[8], static_cast<uint32_t>(change.pieces.size()));
-    Put32(&journal[12], static_cast<uint32_t>(change.data.size()));
+    Put32(&journal[12], static_cast<uint32_t>(bytes));
     Put64(&journal[16], lengthBefore);
     uint64_t after = lengthBefore;
     if (change.newLength != FileChange::kSameLength) after = change.newLength;
@@ -147,12 +199,15 @@ bool RecordJournal::Write(const FileChange& change, uint64_t lengthBefore) {
         if (change.newLength == FileChange::kSameLength && p.pos + p.size > after) after = p.pos + p.size;
     Put64(&journal[24], after);
     uint8_t* entry = &journal[kHeader];
+    std::vector<uint8_t> held;
     for (const FileChange::Piece& p : change.pieces) {
+        if (!ReadHeld(db, lengthBefore, p.pos, p.size, held)) return false;
         Put64(entry, p.pos);
         Put32(entry + 8, p.size);
         entry += kPieceEntry;
+        std::memcpy(&journal[static_cast<size_t>(pieceData + bytes + p.at)], held.data(), p.size);
     }
-    if (!change.data.empty()) std::memcpy(entry, change.data.data(), change.data.size());
+    if (bytes != 0) std::memcpy(&journal[static_cast<size_t>(pieceData)], change.data.data(), change.data.size());
     Put64(&journal[32], Checksum(journal));
     complete_ = true;
     applied_ = false;

@@ -136,9 +136,11 @@ bool RecordFile::Apply(FileChange& change, bool durable) {
     if (readOnly_) return false;
     const bool journaled = !change.tearSafe;
     if (journaled) {
-        if (dirty_ && !file_.Flush()) return false;
+        // What grew or shrank the file before must be on the disk before the
+        // journal counts on the file's length.
+        if (dirty_ && !file_.Flush()) return Refused();
         dirty_ = false;
-        if (!journal_.Write(change, length_)) return false;
+        if (!journal_.Write(change, file_, length_)) return false;
     } else if (!journal_.Retire()) {
         return false;
     }
@@ -154,13 +156,23 @@ bool RecordFile::Apply(FileChange& change, bool durable) {
     }
     for (const FileChange::Piece& p : change.pieces) Written(p.pos, change.data.data() + p.at, p.size);
     if (journaled || durable) {
-        file_.Flush();
+        // Not known to be on the disk: as good as refused. The journal, when
+        // there is one, still holds the change for the next open.
+        if (!file_.Flush()) return Refused();
         dirty_ = false;
     } else {
         dirty_ = true;
     }
     if (journaled) journal_.Applied();
     return true;
+}
+
+// The file took writes it would not promise to keep: what the engine shows
+// can no longer be trusted to be the file's, so nothing more is written and
+// the next open finds out what is there.
+bool RecordFile::Refused() {
+    CloseRecordFile();
+    return false;
 }
 
 int RecordFile::BeginRecord(uint32_t record) {

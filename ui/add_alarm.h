@@ -1,6 +1,7 @@
-// Adding a record the user asked for, and the one message when the alarm
-// table has no room for it: a full table (65,530 records) refuses every add,
-// and without a word "Add" or a snooze would seem to do nothing.
+// Adding a record the user asked for, and the messages when it could not be
+// added: a full table (65,530 records) refuses every add, and a disk that
+// refuses the write refuses it too; without a word "Add" or a snooze would
+// seem to do nothing.
 //
 // Every add the user asks for goes through these two: "Add New Alarm" and
 // "Copy This Alarm" in the editor and the list window, the tray's "Add Alarm"
@@ -16,3 +17,9 @@ uint32_t AddAlarmRecordFor(HWND owner, uint32_t* alsoHeld = nullptr);
 uint32_t AddNewAlarmFor(HWND owner);
 // The message alone, for adds of many alarms at once (an import).
 void SayDatabaseFull(HWND owner);
+// "The alarm database cannot be written", with the file and why (the disk is
+// full, say): what the user just did is not on the disk.
+void SayCannotWrite(HWND owner);
+// Adds and writes that fail say so: a full table with SayDatabaseFull, any
+// other refusal with SayCannotWrite. Returns ok.
+bool SayUnlessWritten(HWND owner, bool ok);

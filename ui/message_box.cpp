@@ -18,12 +18,18 @@ BOOL OpenMessageBox(HWND box) {
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     MessageBoxOpen = true;
     MessageResult = MessageNone;
-    if (MessageMode == MessageQuestion) {
+    if (MessageMode == MessageQuestion || MessageMode == MessageQuestionNo) {
         ShowWindow(GetDlgItem(box, IDCANCEL), SW_SHOW);
         SetDlgItemTextA(box, IDOK, "OK");
     }
     for (int i = 0; i < 4; ++i) SetDlgItemTextA(box, kLineIds[i], MessageLine[i]);
-    return TRUE;  // the focus goes to the default button
+    if (MessageMode != MessageQuestionNo) return TRUE;  // the focus goes to the default button
+    // Enter, or a key pressed without reading, must not say yes.
+    SendMessageA(box, DM_SETDEFID, IDCANCEL, 0);
+    SendDlgItemMessageA(box, IDOK, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendDlgItemMessageA(box, IDCANCEL, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SetFocus(GetDlgItem(box, IDCANCEL));
+    return FALSE;
 }
 
 void CloseMessageBox(HWND box, uint32_t result) {

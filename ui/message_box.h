@@ -14,12 +14,13 @@
 
 constexpr uint32_t kMessageLineSize = 300;  // the status line is StatusText, 299 characters
 
-enum MessageModes : uint32_t { MessagePlain = 0, MessageQuestion = 1 };
+// MessageQuestionNo: a question whose default button is Cancel.
+enum MessageModes : uint32_t { MessagePlain = 0, MessageQuestion = 1, MessageQuestionNo = 2 };
 enum MessageResults : uint32_t { MessageNone = 0, MessageOk = 1, MessageCancel = 2 };
 
 // Line 1 to line 4 are MessageLine[0] to MessageLine[3]; an unset line is empty.
 extern char MessageLine[4][kMessageLineSize];
-extern uint32_t MessageMode;    // MessagePlain or MessageQuestion
+extern uint32_t MessageMode;    // MessagePlain, MessageQuestion or MessageQuestionNo
 extern uint32_t MessageResult;  // 1 "Continue"/"OK", 2 "Cancel" or Escape
 extern bool MessageBoxOpen;     // read by the tray's "Vok Info..." and "Status..."
 

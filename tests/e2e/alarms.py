@@ -13,13 +13,21 @@ without the program's own code.
                                      live "Window Only" alarms, and the first of them
                                      deleted as an older program left it: status 5
                                      with every field still in place
+    alarms.py damagedcount <path>    the new database with one alarm, its FieldCount
+                                     (offset 1278) damaged: read with it, it looks empty
+    alarms.py random <path>          8,994 bytes of noise, as long as a new database
+    alarms.py alarms <path> <due> <text> [<due> <text> ...]
+                                     live "Window Only" alarms from slot 1 on
+    alarms.py journal <path> <slot> <due> <text>
+                                     beside the database, the journal a run killed
+                                     while it wrote that alarm into the slot leaves
 """
 import os
 import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz"))
-from make_corpus import ALARM, header, table  # noqa: E402
+from make_corpus import ALARM, header, journal, table  # noqa: E402
 
 AREA, SIZE = 1454, 754
 
@@ -79,6 +87,27 @@ def main():
             alarm(b, AREA + (i // 2) * SIZE, int(pairs[i]), pairs[i + 1])
         struct.pack_into("<H", b, AREA, 5)
         open(path, "wb").write(b)
+    elif command == "damagedcount":
+        b = bytearray(table(ALARM, statuses=[]))
+        alarm(b, AREA, 0x01DA000000000000, "kept as it was")
+        struct.pack_into("<H", b, 1278, 26)
+        open(path, "wb").write(b)
+    elif command == "random":
+        open(path, "wb").write(os.urandom(8994))
+    elif command == "alarms":
+        pairs = sys.argv[3:]
+        b = bytearray(table(ALARM, statuses=[]))
+        for i in range(0, len(pairs), 2):
+            alarm(b, AREA + (i // 2) * SIZE, int(pairs[i]), pairs[i + 1])
+        open(path, "wb").write(b)
+    elif command == "journal":
+        b = open(path, "rb").read()
+        at = AREA + (int(sys.argv[3]) - 1) * SIZE
+        changed = bytearray(b)
+        changed[at:at + SIZE] = bytes(SIZE)
+        alarm(changed, at, int(sys.argv[4]), sys.argv[5])
+        side = os.path.splitext(path)[0] + ".jnl"
+        open(side, "wb").write(journal(b, [(at, bytes(changed[at:at + SIZE]))]))
 
 
 if __name__ == "__main__":

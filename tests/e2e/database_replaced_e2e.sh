@@ -2,8 +2,10 @@
 # A database that cannot be the alarm table and holds no record (a 0-byte
 # file, a first creation cut after its header, a header with no layout) is
 # replaced by a new database, byte for byte, and an alarm saved into it from
-# the editor reads back whole. One that holds an alarm is refused with the
-# message naming the file and what is wrong, and left as it was.
+# the editor reads back whole. Any other file that is no alarm table (one
+# that holds an alarm, one whose field count was damaged so that it looks
+# empty, random bytes) is refused with the message naming the file and what
+# is wrong, and left as it was, byte for byte.
 source "$(dirname "$0")/e2e_lib.sh"
 ALARMS="$(dirname "$0")/alarms.py"
 setup
@@ -76,3 +78,20 @@ wait_exit "$VOK_PID" 20 || fail "the program did not end after the message"
 files="$(ls -A "$APP" | LC_ALL=C sort | tr '\n' ' ')"
 [ "$files" = "ReadMe.htm VokAlarm.exe sVokAlm.dat " ] || fail "files were made: $files"
 pass "a file with an alarm in it that is no alarm table: refused, left as it was"
+
+# A database whose field count was damaged, and random bytes: both look
+# empty when read with what their header says, both are somebody's.
+for kind in damagedcount random; do
+  rm -f "$APP"/*.dat
+  python3 "$ALARMS" $kind "$APP/sVokAlm.dat"
+  before="$(md5sum <"$APP/sVokAlm.dat")"
+  start_program /q
+  probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "$kind: no message box"
+  [ "$(probe text "VokAlarm 1.22" "#32770" 850)" = "sVokAlm.dat" ] || fail "$kind: line 1 does not name the file"
+  why="$(probe text "VokAlarm 1.22" "#32770" 851)"
+  [ -n "$why" ] || fail "$kind: the box does not say what is wrong"
+  probe click "VokAlarm 1.22" "#32770" 1
+  wait_exit "$VOK_PID" 20 || fail "$kind: the program did not end after the message"
+  [ "$(md5sum <"$APP/sVokAlm.dat")" = "$before" ] || fail "$kind: the refused file changed"
+  pass "$kind: refused ($why), left byte for byte"
+done

@@ -90,11 +90,11 @@ cp "$SOURCE/out.ics" "$APP/cal.ics"
 
 start_program /import 'cal.ics'
 importer=$VOK_PID
-# The calendar asks for alarms that run programs and end the session: the
-# program asks before it takes them.
+# The calendar asks for alarms that use files, run programs and end the
+# session: the program asks before it takes them, naming the files.
 asked="$(answer)"
-[[ "$asked" == *" of its alarms run a program|or end the Windows session.|Import them too?||" ]] ||
-  fail "no question before the alarms that run programs: $asked"
+[[ "$asked" == *" alarms use files, run programs or end Windows:|"*"|Import these too?|" ]] ||
+  fail "no question before the alarms that use files or run programs: $asked"
 got="$(answer)"
 [ "$got" = "18 imported|0 as a one-off|0 skipped||" ] || fail "the result box said: $got"
 wait_exit "$importer" 30 || fail "/import did not end"

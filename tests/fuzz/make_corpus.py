@@ -86,8 +86,33 @@ def huge_layout():
     return bytes(b)
 
 
-def seed(file_bytes, ops=b""):
-    return struct.pack("<H", len(file_bytes)) + file_bytes + ops
+def seed(file_bytes, ops=b"", journal=None):
+    if journal is None:
+        return struct.pack("<H", len(file_bytes)) + file_bytes + ops
+    return (struct.pack("<H", len(file_bytes) | 0x8000) + file_bytes
+            + struct.pack("<H", len(journal)) + journal + ops)
+
+
+def fnv(data, h=14695981039346656037):
+    for b in data:
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def journal(db, pieces, length_after=None):
+    """A complete journal (record_journal.h) of pieces (offset, new bytes)
+    over db, holding the bytes db has there."""
+    before = len(db)
+    after = length_after if length_after is not None else max(
+        [before] + [at + len(new) for at, new in pieces])
+    new = b"".join(p for _, p in pieces)
+    old = b"".join(bytes(db[at:at + len(p)]).ljust(len(p), b"\0") for at, p in pieces)
+    body = bytearray(b"VOKJRNL2" + struct.pack("<IIQQ", len(pieces), len(new), before, after) + bytes(8))
+    for at, p in pieces:
+        body += struct.pack("<QI", at, len(p))
+    body += new + old
+    struct.pack_into("<Q", body, 32, fnv(bytes(body[8:32]) + bytes(body[40:])))
+    return bytes(body)
 
 
 def main():
@@ -116,6 +141,14 @@ def main():
                                  + bytes([18]) + op_write_number(2, 1) + op_reopen()
                                  + op_add() + op_commit(2) + bytes([19]) + op_reopen()),
         "huge_layout": seed(huge_layout(), op_reopen() * 8),
+        # A journal left by a killed run: one that fits (slot 2 made live
+        # with a text), one beside a file that changed since, and one that
+        # would write the header.
+        "journal_rolls_forward": seed(fresh, op_reopen(), journal(fresh, [(1454 + 754, b"\x0a\x00" + b"\x01" * 56 + b"rolled")])),
+        "journal_of_another_file": seed(fresh[:2000] + b"\x07" * 8 + fresh[2008:], op_add(),
+                                        journal(fresh, [(2000, b"\x0a\x00others")])),
+        "journal_over_the_header": seed(fresh, op_reopen(), journal(fresh, [(1278, b"\x01\x00")])),
+        "journal_growing": seed(fresh, op_add() * 2, journal(fresh, [(1280, b"\x14\x00")], len(fresh) + 7540)),
     }
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:

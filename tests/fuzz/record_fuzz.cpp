@@ -2,7 +2,9 @@
 // a sequence of operations taken from the rest of the input; the text
 // helpers get pieces of the same input.
 //
-// Input: a 16-bit little-endian length L, L bytes of file, then operations.
+// Input: a 16-bit little-endian length L, L & 0x7FFF bytes of file; when
+// bit 15 of L is set, a 16-bit length J and J bytes of a journal left beside
+// it (rolled forward or set aside at the open); then operations.
 // Failures are reported by trapping: the file must reopen showing exactly
 // what the engine held (records held in memory and not yet written apart),
 // and the header and field table must be untouched (Capacity apart).
@@ -377,14 +379,23 @@ void CheckInspection(const RecordFileInspection& found, const std::vector<uint8_
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = ScratchPath("db");
+    static const std::string journal = SidePath(path.c_str(), "jnl");
     Input in(data, size);
-    uint32_t length = in.U16();
+    const uint32_t word = in.U16();
+    const uint32_t length = word & 0x7FFF;
     std::vector<uint8_t> original = in.Take(length);
     WriteAll(path, original);
+    std::remove(journal.c_str());
+    std::remove(SidePath(path.c_str(), "jnx").c_str());
+    std::vector<uint8_t> left;
+    if (word & 0x8000) {
+        left = in.Take(in.U16());
+        WriteAll(journal, left);
+    }
 
     {
         Input texts(data, size);
-        texts.Take(2 + length);
+        texts.Take(2 + length + ((word & 0x8000) ? 2 + left.size() : 0));
         FuzzTexts(texts);
     }
 
@@ -392,8 +403,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(ReadAll(path) == original);
     RecordFile t;
     bool opened = t.OpenRecordFile(path.c_str()) == 1;
+    // Rolled forward, the journal may have changed slots and Capacity only;
+    // the checks below then start from the file it left, and the inspection
+    // (of the file before) is checked only where the journal changed nothing.
+    bool rolled = false;
+    if (opened && !left.empty()) {
+        std::vector<uint8_t> after = ReadAll(path);
+        const uint64_t protectedEnd = std::min<uint64_t>({original.size(), after.size(), 1354 + 4ull * Word(original, 1278)});
+        for (uint64_t i = 0; i < protectedEnd; ++i)
+            if (i != 1280 && i != 1281) CHECK(after[i] == original[i]);
+        rolled = after != original;
+        original = after;
+    }
     uint64_t area = 1354 + 4ull * Word(original, 1278);
-    CheckInspection(found, original, t, opened);
+    if (!rolled) CheckInspection(found, original, t, opened);
     Session session(t, in, CleanLayout(original));
     session.Run(path);
 
@@ -402,6 +425,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.CloseRecordFile();
     std::vector<uint8_t> after = ReadAll(path);
     if (!opened) {
+        // A journal beside a file that is not opened is not rolled onto it.
         CHECK(after == original);
     } else {
         uint64_t kept = std::min<uint64_t>(original.size(), area);

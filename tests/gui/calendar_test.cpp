@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,39 @@ protected:
         return path;
     }
 
-    static LRESULT HandOver(HWND to, ULONG_PTR tag, const std::string& bytes) {
+    // From this process: the hand-over of anybody but the program itself.
+    static LRESULT HandOverFromHere(HWND to, ULONG_PTR tag, const std::string& bytes) {
         COPYDATASTRUCT data = {};
         data.dwData = tag;
         data.cbData = static_cast<DWORD>(bytes.size());
         data.lpData = const_cast<char*>(bytes.data());
-        return SendMessageA(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        return SendMessageA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(to), reinterpret_cast<LPARAM>(&data));
+    }
+
+    // As a second start does it: from a window of another process running
+    // this same program file (this test program, started again; main.cpp).
+    // Only messages sent to this thread are taken meanwhile, so that what
+    // the hand-over posts is still to come when it returns.
+    static LRESULT HandOver(HWND to, ULONG_PTR tag, const std::string& bytes) {
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        std::string line = "\"" + std::string(self) + "\" --hand-over " +
+                           std::to_string(reinterpret_cast<uintptr_t>(to)) + " " + std::to_string(tag) + " \"" +
+                           std::string(bytes.c_str()) + "\"";
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+            return -1;
+        MSG message;
+        const DWORD began = GetTickCount();
+        while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT && GetTickCount() - began < 30000)
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        DWORD code = 2;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return code == 0 ? TRUE : FALSE;
     }
 
     // The script's view of the answer: its four lines, then Continue.
@@ -112,11 +140,43 @@ TEST_F(CalendarTest, ASecondStartHandsItsFileToTheRunningInstance) {
     EXPECT_EQ((std::vector<std::string>{"Dentist, Dr. Who", "Physio"}), Texts());
 }
 
+// Files a calendar names come in only after a question that shows them and
+// has Cancel for its default: Enter says no, and those alarms are left out.
+TEST_F(CalendarTest, PathsComeInOnlyAfterAQuestionWhoseDefaultIsCancel) {
+    const std::string path = WriteCalendar(
+        "paths.ics",
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20300701T090000\r\nSUMMARY:Chime\r\nX-VOKALARM-ACTION:0\r\n"
+        "X-VOKALARM-FILE:C:\\\\Sounds\\\\chime.wav\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20300702T090000\r\nSUMMARY:Plain\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    gui::ModalDriver driver([](gui::ModalDriver& d) {
+        HWND box = d.WaitFor(kCaption);
+        EXPECT_EQ("1 of its alarms use these files:", gui::Text(box, IDC_MB_TEXT1));
+        EXPECT_EQ("C:\\Sounds\\chime.wav", gui::Text(box, IDC_MB_TEXT2));
+        EXPECT_EQ("Import these too?", gui::Text(box, IDC_MB_TEXT4));
+        EXPECT_EQ(IDCANCEL, LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0)));
+        gui::Snapshot("import-paths-question", box);
+        gui::PressEnter(box);
+        d.WaitGone(box);
+        HWND answer = d.WaitFor(kCaption);
+        EXPECT_EQ("1 imported", gui::Text(answer, IDC_MB_TEXT1));
+        EXPECT_EQ("1 skipped", gui::Text(answer, IDC_MB_TEXT3));
+        gui::Click(answer, IDOK);
+        d.WaitGone(answer);
+    });
+    ImportAndTell(main_, path.c_str());
+    ASSERT_TRUE(driver.Finish());
+    EXPECT_EQ((std::vector<std::string>{"Plain"}), Texts());
+}
+
 TEST_F(CalendarTest, HandOversThatAreNotOursAreRefused) {
     const std::string path = WriteCalendar("cal.ics", kTwoEvents) + '\0';
     EXPECT_EQ(FALSE, HandOver(main_, 12345, path));
     EXPECT_EQ(FALSE, HandOver(main_, kImportHandOver, std::string("\0", 1)));
     EXPECT_EQ(FALSE, HandOver(main_, kImportHandOver, std::string(MAX_PATH + 1, 'x')));
+    // Whole and ours in every other way, but from a process that is not
+    // this program running again.
+    EXPECT_EQ(FALSE, HandOverFromHere(main_, kImportHandOver, path));
     gui::Pump(kQuietMs);
     EXPECT_EQ(nullptr, gui::FindTopWindow(kCaption));
     EXPECT_TRUE(Texts().empty());

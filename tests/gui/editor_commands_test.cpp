@@ -2,6 +2,7 @@
 // wheel, on/off and test, with what the opener finds when the editor closes.
 #include "tests/gui/editor_test_support.h"
 
+#include "platform/file.h"
 #include "shell/tray.h"
 #include "ui/tray_icon.h"
 
@@ -201,19 +202,49 @@ TEST_F(EditorCommandsTest, PreviousAndNextStopAtTheEndsAndSaveOnTheWay) {
     EXPECT_EQ((std::vector<std::string>{"a1", "b", "c1"}), LiveTexts());
 }
 
+// The save before each move cannot reach the file: each says so, and the
+// editor stays on the alarm with what the user typed.
 TEST_F(EditorCommandsTest, MovesStayOnTheAlarmShownWhenTheDatabaseIsNotOpen) {
     uint32_t first = AddAlarm("a");
     AddAlarm("b");
-    RunEditor(first, Existing, [first](gui::ModalDriver&, HWND editor) {
+    RunEditor(first, Existing, [first](gui::ModalDriver& d, HWND editor) {
         gui::SetText(editor, IDC_AD_TEXT, "typed");
         gui::OnUi([] { AlarmTable.CloseRecordFile(); });
-        Do(editor, IDT_NEXT);
-        Do(editor, IDT_PREVIOUS);
-        PostMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        for (int move = 0; move < 3; ++move) {
+            if (move < 2)
+                Start(editor, move == 0 ? IDT_NEXT : IDT_PREVIOUS);
+            else
+                PostMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+            HWND box = d.WaitFor(kVersionCaption);
+            EXPECT_EQ("The alarm database cannot be written", gui::Text(box, IDC_MB_TEXT1)) << move;
+            gui::Click(box, IDOK);
+            d.WaitGone(box);
+        }
         Sync();
         EXPECT_EQ("typed", gui::Text(editor, IDC_AD_TEXT));
         EXPECT_EQ(first, UiCurrentRecord());
     });
+}
+
+// A save the file refuses keeps the editor open with the user's values: a
+// new alarm is not lost behind an editor that closed as if saved.
+TEST_F(EditorCommandsTest, ASaveTheFileRefusesKeepsTheEditorOpen) {
+    uint32_t first = AddAlarm("a");
+    RunEditor(first, Existing, [](gui::ModalDriver& d, HWND editor) {
+        gui::SetText(editor, IDC_AD_TEXT, "typed");
+        gui::OnUi([] { platform::Faults().failWrite = platform::Faults().writes + 1; });
+        Start(editor, IDT_SAVE_CLOSE);
+        HWND box = d.WaitFor(kVersionCaption);
+        EXPECT_EQ("The alarm database cannot be written", gui::Text(box, IDC_MB_TEXT1));
+        gui::Click(box, IDOK);
+        d.WaitGone(box);
+        Sync();
+        EXPECT_TRUE(IsWindowVisible(editor));
+        EXPECT_EQ("typed", gui::Text(editor, IDC_AD_TEXT));
+        Do(editor, IDT_SAVE_CLOSE);  // the disk takes it now
+    });
+    EXPECT_STREQ("typed", AlarmTable.ReadText(first, Field::Text));
+    platform::ResetFaults();
 }
 
 TEST_F(EditorCommandsTest, TheWheelMovesOneAlarmPerMessage) {

@@ -373,6 +373,10 @@ protected:
         NextAlarm = record;
         AlarmTimerArmed = true;
         bool noticeSeen = false;
+        // Cleared before the script's thread starts: left over from the last
+        // firing, it would end the wait before the notice is up, and the
+        // notice would then stay open with nobody to close it.
+        done_ = false;
         gui::ModalDriver driver([&](gui::ModalDriver& d) {
             HWND notice = nullptr;
             d.WaitFor([&] { return done_ || (notice = gui::FindTopWindow(kCaption, "#32770")); },
@@ -387,7 +391,6 @@ protected:
             }
             d.WaitGone(notice);
         });
-        done_ = false;
         Timer(TimerAlarm);
         done_ = true;
         EXPECT_TRUE(driver.Finish());

@@ -45,7 +45,7 @@ constexpr AlarmSchema kLaterSchema = {27, LaterFieldType};
 struct OpenCase {
     const char* name;
     std::function<Bytes()> bytes;
-    const char* refusedWith;  // null: replaced by a new database
+    const char* refusedWith;  // null: replaced by a new database; "any": refused, whatever the reason
 };
 
 std::vector<OpenCase> DamagedCases() {
@@ -54,7 +54,23 @@ std::vector<OpenCase> DamagedCases() {
         {"header_only", [] { return ExpectedHeader(25, 10); }, nullptr},
         {"header_and_zero_area", [] { Bytes b = ExpectedHeader(25, 10); b.resize(6354, 0); return b; }, nullptr},
         {"field_table_cut_short", [] { Bytes b = ExpectedHeader(25, 10); b.resize(1400, 0); return b; }, nullptr},
-        {"fewer_fields_empty", [] { return AlarmFile(24); }, nullptr},
+        // Laid out by somebody, so somebody's: only this program's own
+        // creation cut short is taken for empty.
+        {"fewer_fields_empty", [] { return AlarmFile(24); }, kTooFewFields},
+        // The new database with one alarm, its FieldCount damaged: read with
+        // that count it shows no record, yet it holds one.
+        {"damaged_field_count",
+         [] { Bytes b = NewDatabase(); PutWord(b, 1454 + 58, 'A'); PutWord(b, 1278, 26); return b; }, "any"},
+        {"damaged_field_count_below",
+         [] { Bytes b = NewDatabase(); PutWord(b, 1278, 24); return b; }, kTooFewFields},
+        {"random_bytes",
+         [] {
+             Bytes b(8994);
+             uint32_t x = 12345;
+             for (uint8_t& c : b) c = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+             return b;
+         },
+         "any"},
         {"fewer_fields_with_an_alarm",
          [] { Bytes b = AlarmFile(24); PutWord(b, 1354 + 96, Live); return b; }, kTooFewFields},
         {"other_type_with_an_alarm",
@@ -85,12 +101,15 @@ TEST_P(DamagedDatabase, IsReplacedWhenEmptyElseRefusedUntouched) {
     int opened = OpenAlarmTable(t, file.c_str(), &problem);
     t.CloseRecordFile();
     if (c.refusedWith) {
+        const std::string why = std::strcmp(c.refusedWith, "any") == 0 && problem ? problem : c.refusedWith;
         EXPECT_EQ(opened, 0);
-        EXPECT_STREQ(problem, c.refusedWith);
+        EXPECT_STREQ(problem, why.c_str());
         EXPECT_EQ(ReadBytes(file.path), before) << "a refused file was written to";
         // A later version, knowing more fields, refuses it alike.
         EXPECT_EQ(OpenAlarmTable(t, file.c_str(), &problem, kLaterSchema), 0);
-        EXPECT_STREQ(problem, c.refusedWith);
+        if (std::strcmp(c.refusedWith, "any") != 0) {
+            EXPECT_STREQ(problem, why.c_str());
+        }
         EXPECT_EQ(ReadBytes(file.path), before) << "a refused file was written to by a later version";
     } else {
         EXPECT_EQ(opened, 1);
@@ -314,7 +333,7 @@ TEST_F(OneWrite, EachUserChangeIsOneWriteToItsSlot) {
         const char* what;
         std::function<void(RecordFile&)> change;
         uint32_t slot;
-        uint64_t writes;  // to the journal and the database together
+        uint64_t writes;  // to the journal (the change, then striking it out) and the database together
     } cases[] = {
         {"editor save", [](RecordFile& t) {
              t.BeginRecord(2);
@@ -323,8 +342,8 @@ TEST_F(OneWrite, EachUserChangeIsOneWriteToItsSlot) {
              t.WriteNumber(2, Field::Action, ActionWindowOnly);
              WriteAlarmTime(t, 2, 0x01DB000000000000ull);
              t.CommitRecord(2);
-         }, 2, 2},
-        {"time change", [](RecordFile& t) { WriteAlarmTime(t, 3, 0x01DC000000000001ull); }, 3, 2},
+         }, 2, 3},
+        {"time change", [](RecordFile& t) { WriteAlarmTime(t, 3, 0x01DC000000000001ull); }, 3, 3},
         {"snooze copy", [](RecordFile& t) {
              uint32_t copy = t.AddRecord();
              t.BeginRecord(copy);
@@ -332,7 +351,7 @@ TEST_F(OneWrite, EachUserChangeIsOneWriteToItsSlot) {
              WriteAlarmTime(t, copy, 0x01DD000000000000ull);
              t.WriteNumber(copy, Field::RepeatMode, RepeatDeleteAfter);
              t.CommitRecord(copy);
-         }, 4, 2},
+         }, 4, 3},
         {"switched off", [](RecordFile& t) { t.WriteNumber(3, Field::Enabled, 0); }, 3, 1},
         {"delete", [](RecordFile& t) { t.DeleteRecord(2); }, 2, 1},
     };
@@ -365,7 +384,7 @@ TEST_F(OneWrite, ABatchIsOneJournaledChange) {
     EXPECT_EQ(platform::Faults().writes, 0u);
     EXPECT_EQ(ReadAlarmTime(t, 3), 0x01DE000000000001ull);  // shown before it is written
     t.EndBatch();
-    EXPECT_EQ(platform::Faults().writes, 3u);  // the journal, then one write to each slot
+    EXPECT_EQ(platform::Faults().writes, 4u);  // the journal, one write to each slot, the journal struck out
     t.CloseRecordFile();
     ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
     EXPECT_EQ(ReadAlarmTime(t, 2), 0x01DE000000000000ull);
@@ -409,6 +428,51 @@ TEST(BatchHolds, ChangesDroppedAndCommittedInTheMiddleLeaveTheRestWhole) {
     t.CloseRecordFile();
     std::remove(path.c_str());
     std::remove(SidePath(path.c_str(), "jnl").c_str());
+}
+
+}  // namespace
+
+// ---- a journal left by a killed run ------------------------------------------
+
+namespace {
+
+class LeftJournal : public OneWrite {
+protected:
+    // Killed while the change to slot 2 was going into the file: the journal
+    // is whole, the file has not got the change.
+    void KillDuringSave() {
+        platform::Faults().crashAfterWrite = 1;  // the journal, then nothing more
+        t.BeginRecord(2);
+        t.WriteText(2, Field::Text, "from the killed run");
+        t.CommitRecord(2);
+        t.CloseRecordFile();
+        platform::ResetFaults();
+        ASSERT_TRUE(platform::FileExists(SidePath(file.c_str(), "jnl").c_str()));
+    }
+};
+
+TEST_F(LeftJournal, RollsForwardOntoItsOwnDatabase) {
+    KillDuringSave();
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_STREQ(t.ReadText(2, Field::Text), "from the killed run");
+    t.CloseRecordFile();
+    EXPECT_FALSE(platform::FileExists(SidePath(file.c_str(), "jnx").c_str()));
+}
+
+// A backup of another database (as long as this one: every small database
+// is) restored over it: the journal does not know it and goes aside.
+TEST_F(LeftJournal, IsSetAsideBesideARestoredBackup) {
+    KillDuringSave();
+    Bytes backup = before;
+    const char other[] = "the backup's own";
+    std::memcpy(&backup[1454 + 754 + 2 + 4 * 14], other, sizeof other);  // slot 2's text
+    WriteBytes(file.path, backup);
+    ASSERT_EQ(OpenAlarmTable(t, file.c_str()), 1);
+    EXPECT_STREQ(t.ReadText(2, Field::Text), other);
+    t.CloseRecordFile();
+    EXPECT_EQ(ReadBytes(file.path), backup);
+    EXPECT_TRUE(platform::FileExists(SidePath(file.c_str(), "jnx").c_str())) << "set aside, not deleted";
+    std::remove(SidePath(file.c_str(), "jnx").c_str());
 }
 
 }  // namespace

@@ -135,6 +135,16 @@ TEST(FileSwitches, ReadTheWordAfterTheSwitchWhole) {
         const FileSwitch s = ReadFileSwitch(c.line.c_str());
         EXPECT_EQ(c.kind, s.Kind) << c.line;
         EXPECT_EQ(c.path, s.Path) << c.line;
+        EXPECT_FALSE(s.TooLong) << c.line;
+    }
+    // One character more than the path holds: refused whole, never cut to
+    // the name of another file.
+    for (size_t length : {size_t(kFileSwitchPathSize) - 1, size_t(kFileSwitchPathSize), size_t(kFileSwitchPathSize) + 40}) {
+        const std::string path = "C:\\" + std::string(length - 3, 'p');
+        const FileSwitch s = ReadFileSwitch(("VokAlarm.exe /export \"" + path + "\"").c_str());
+        EXPECT_EQ(FileSwitchExport, s.Kind);
+        EXPECT_EQ(length >= kFileSwitchPathSize, s.TooLong) << length;
+        EXPECT_EQ(length >= kFileSwitchPathSize ? std::string() : path, s.Path) << length;
     }
 }
 

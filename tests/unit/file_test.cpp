@@ -38,6 +38,18 @@ TEST(PlatformFile, ReadsAndWritesAtOffsets) {
     EXPECT_FALSE(f.Open(path.c_str(), platform::FileMode::ReadWriteShareRead));
 }
 
+// Identity, not names: another spelling of a file is that file.
+TEST(PlatformFile, SameFileByIdentity) {
+    ScratchFile a("identity_a"), b("identity_b");
+    WriteBytes(a.path, Bytes{1});
+    WriteBytes(b.path, Bytes{1});
+    const size_t cut = a.path.find_last_of("/\\");
+    const std::string again = a.path.substr(0, cut + 1) + "." + a.path.substr(cut);
+    EXPECT_TRUE(platform::SameFile(a.c_str(), again.c_str())) << again;
+    EXPECT_FALSE(platform::SameFile(a.c_str(), b.c_str()));
+    EXPECT_FALSE(platform::SameFile(a.c_str(), (a.path + ".missing").c_str()));
+}
+
 TEST(PlatformFile, FaultsCountEveryCall) {
     ScratchFile path("faults");
     platform::File f;

@@ -6,6 +6,9 @@
 // (natively TZ is set here; under Wine run with TZ=Europe/London).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +41,13 @@ struct Expected {
     std::string days;  // ticked days as "SMTWTFS" letters, '-' for the others
     uint32_t ordinal, daysBefore;  // the monthly modes' place in the month
 };
+
+// "0,1,...,n-1"
+std::string Numbers(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + std::to_string(i);
+    return list;
+}
 
 class IcalImport : public InLondon {
 protected:
@@ -267,6 +277,33 @@ TEST_P(IcalImport, AHundredThousandEventsArePlannedAndHostileRulesStayBounded) {
     ASSERT_EQ(1u, plan.alarms.size());
     EXPECT_EQ("after them", plan.alarms[0].Text);
     EXPECT_EQ(100000u, plan.skipped);
+}
+
+// A rule of a few bytes that makes 31 million times a year, and one UID
+// whose 100,000 masters share 100,000 moved instances: each is planned with
+// bounded work (natively well under a second), and what the work cut is
+// counted as skipped.
+TEST_P(IcalImport, ExpandingRulesAndSharedOverridesStayBounded) {
+    ics::ImportPlan plan = Plan(
+        "BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20310101T000000\r\nRRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;"
+        "BYMONTHDAY=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31;"
+        "BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23;BYMINUTE=" + Numbers(60) +
+        ";BYSECOND=" + Numbers(60) + ";BYSETPOS=1\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20310301T090000\r\nSUMMARY:after it\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(1u, plan.alarms.size());
+    EXPECT_EQ("after it", plan.alarms[0].Text);
+    EXPECT_EQ(1u, plan.skipped);
+
+    std::string body;
+    for (int i = 0; i < 100000; ++i)
+        body += "BEGIN:VEVENT\r\nUID:same\r\nDTSTART:20310201T090000\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"
+                "BEGIN:VEVENT\r\nUID:same\r\nRECURRENCE-ID:2031" + std::string(i % 2 ? "03" : "04") + "01T090000\r\n"
+                "DTSTART:20310301T100000\r\nEND:VEVENT\r\n";
+    const auto started = std::chrono::steady_clock::now();
+    plan = Plan(body);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("100,000 masters and overrides of one UID planned in %.2f s\n", seconds);
+    EXPECT_EQ(200000u, plan.alarms.size() + plan.skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, IcalImport, ::testing::Values(Zone::Fake, Zone::System), ZoneName);

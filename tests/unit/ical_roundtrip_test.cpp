@@ -11,6 +11,7 @@
 #include "core/alarm_uid.h"
 #include "core/state.h"
 #include "ical/calendar_files.h"
+#include "ical/import_paths.h"
 #include "ical/export.h"
 #include "ical/ics_text.h"
 #include "ical_fixture.h"
@@ -154,15 +155,29 @@ uint32_t ProgramAlarmsOf(const std::vector<Record>& records) {
     return count;
 }
 
+// The alarms that come in only with the user's word: programs and paths.
+uint32_t AskedForOf(const std::vector<Record>& records) {
+    uint32_t count = 0;
+    for (const Record& r : records) count += StartsProgramOrEndsSession(r.action) || *r.file ? 1 : 0;
+    return count;
+}
+
 uint32_t programAlarmsAsked = 0;
-bool Allow(uint32_t count) {
-    programAlarmsAsked = count;
+std::vector<std::string> pathsAsked;
+void Asked(const ics::PathQuestion& q) {
+    programAlarmsAsked = q.programs;
+    pathsAsked.assign(q.paths, q.paths + q.shown);
+}
+bool Allowing(const ics::PathQuestion& q) {
+    Asked(q);
     return true;
 }
-bool Refuse(uint32_t count) {
-    programAlarmsAsked = count;
+bool Refusing(const ics::PathQuestion& q) {
+    Asked(q);
     return false;
 }
+const ics::ImportQuestions Allow{nullptr, Allowing};
+const ics::ImportQuestions Refuse{nullptr, Refusing};
 
 TEST_F(IcalRoundTrip, AnExportImportedGivesTheSameRecords) {
     ExportOf(kEveryKind);
@@ -175,6 +190,9 @@ TEST_F(IcalRoundTrip, AnExportImportedGivesTheSameRecords) {
     EXPECT_EQ(dumped_, Dump(AlarmTable));
     EXPECT_EQ(6u, ProgramAlarmsOf(kEveryKind));  // the two file runs and the four exits
     EXPECT_EQ(6u, programAlarmsAsked);
+    EXPECT_EQ((std::vector<std::string>{"C:\\Sounds\\bell, loud; long.wav", "C:\\Sounds\\", "C:\\Tools\\app.exe",
+                                        "C:\\Docs\\", "C:\\Pictures\\"}),
+              pathsAsked);
 }
 
 // A new database holds one blank record with no time: its export is an
@@ -191,9 +209,9 @@ TEST_F(IcalRoundTrip, ANewDatabaseExportsNoEvent) {
     EXPECT_EQ(1u, table.LiveCount()) << "the blank record is there all the same";
 }
 
-// A calendar may come from anyone: alarms that would run a program or end the
-// session come in only when the user says so; refused, or with nobody to
-// ask, they are skipped and the rest come in.
+// A calendar may come from anyone: alarms that would use a file, run a
+// program or end the session come in only when the user says so; refused,
+// or with nobody to ask, they are skipped and the rest come in.
 TEST_F(IcalRoundTrip, AlarmsThatRunProgramsNeedTheUsersWord) {
     const std::string text = ExportOf(kEveryKind);
     for (bool ask : {true, false}) {
@@ -205,13 +223,15 @@ TEST_F(IcalRoundTrip, AlarmsThatRunProgramsNeedTheUsersWord) {
         programAlarmsAsked = 0;
         const ics::ImportResult result =
             ask ? ics::ImportCalendarFile(ics_.c_str(), Refuse) : ics::ImportCalendarFile(ics_.c_str());
-        const uint32_t programs = ProgramAlarmsOf(kEveryKind);
-        EXPECT_EQ(ask ? programs : 0u, programAlarmsAsked);
+        const uint32_t programs = AskedForOf(kEveryKind);
+        EXPECT_EQ(ask ? ProgramAlarmsOf(kEveryKind) : 0u, programAlarmsAsked);
         EXPECT_EQ(kEveryKind.size() - programs, result.counts.imported);
         EXPECT_EQ(programs, result.counts.skipped);  // the blank record is no event to skip
         EXPECT_EQ(before + kEveryKind.size() - programs, AlarmTable.LiveCount());
         for (uint32_t r = AlarmTable.FirstLive(), last = 0; r != last; last = r, r = AlarmTable.NextLive(r))
-            EXPECT_FALSE(StartsProgramOrEndsSession(AlarmTable.ReadNumber(r, Field::Action))) << r;
+            EXPECT_FALSE(StartsProgramOrEndsSession(AlarmTable.ReadNumber(r, Field::Action)) ||
+                         *AlarmTable.ReadText(r, Field::FilePath))
+                << r;
     }
 }
 
@@ -373,10 +393,13 @@ TEST_F(IcalRoundTrip, AFileTooLargeIsRefusedBeforeItIsRead) {
     EXPECT_EQ(ics::ImportStatus::TooLarge, ics::ImportCalendarFile(ics_.c_str()).status);
 }
 
-TEST_F(IcalRoundTrip, AFullDatabaseStopsTheImportKeepingWhatWasAdded) {
-    // The largest table the format holds, every slot live but the last: room
-    // for one more alarm.
+// One calendar cannot fill the database: the last free slots stay the
+// user's. What was added before the stop stays.
+TEST_F(IcalRoundTrip, AnImportStopsShortOfTheLastFreeSlotsKeepingWhatWasAdded) {
+    // The largest table the format holds, live but for the kept slots, the
+    // two templates' worth, and one more: room for one imported alarm.
     constexpr uint32_t kFullCapacity = 65530;
+    constexpr uint32_t kLive = kFullCapacity - ics::kImportKeepsFree - 2 - 1;
     constexpr uint64_t kRecordArea = 1454, kRecordSize = 754;
     AlarmTable.CloseRecordFile();
     std::vector<uint8_t> bytes(static_cast<size_t>(kRecordArea + kFullCapacity * kRecordSize), 0);
@@ -386,7 +409,7 @@ TEST_F(IcalRoundTrip, AFullDatabaseStopsTheImportKeepingWhatWasAdded) {
         ASSERT_EQ(kRecordArea, file.ReadAt(0, bytes.data(), uint32_t(kRecordArea)));
         bytes[1280] = kFullCapacity & 0xFF;
         bytes[1281] = kFullCapacity >> 8;
-        for (uint64_t slot = 0; slot + 1 < kFullCapacity; ++slot) bytes[kRecordArea + slot * kRecordSize] = Live;
+        for (uint64_t slot = 0; slot < kLive; ++slot) bytes[kRecordArea + slot * kRecordSize] = Live;
         ASSERT_EQ(bytes.size(), file.WriteAt(0, bytes.data(), uint32_t(bytes.size())));
     }
     ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
@@ -395,11 +418,55 @@ TEST_F(IcalRoundTrip, AFullDatabaseStopsTheImportKeepingWhatWasAdded) {
         body += "BEGIN:VEVENT\r\nDTSTART:2031020" + std::to_string(i + 1) + "T090000\r\nEND:VEVENT\r\n";
     WriteFile(Calendar(body));
     const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
-    EXPECT_TRUE(result.counts.full);
+    EXPECT_TRUE(result.counts.keptRoom);
+    EXPECT_FALSE(result.counts.full);
     EXPECT_EQ(1u, result.counts.imported);
     EXPECT_EQ(2u, result.counts.skipped);
-    EXPECT_EQ(kFullCapacity, AlarmTable.LiveCount());
-    EXPECT_EQ(At(2031, 2, 1, 9), ReadAlarmTime(AlarmTable, kFullCapacity));
+    EXPECT_EQ(kLive + 1, AlarmTable.LiveCount());
+    EXPECT_EQ(At(2031, 2, 1, 9), ReadAlarmTime(AlarmTable, kLive + 1));
+}
+
+// More than 500 new alarms come in only when the user says so; nobody to
+// ask is a no.
+TEST_F(IcalRoundTrip, ManyAlarmsAreAskedFor) {
+    std::string body;
+    for (uint32_t i = 0; i <= ics::kAskAboveAlarms; ++i)
+        body += "BEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nSUMMARY:event " + std::to_string(i) +
+                "\r\nEND:VEVENT\r\n";
+    WriteFile(Calendar(body));
+    const uint32_t before = AlarmTable.LiveCount();
+    static uint32_t asked = 0;
+    for (bool yes : {false, true}) {
+        ics::ImportQuestions ask;
+        ask.manyAlarms = yes ? +[](uint32_t n) { asked = n; return true; } : +[](uint32_t n) { asked = n; return false; };
+        const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str(), ask);
+        EXPECT_EQ(ics::kAskAboveAlarms + 1, asked);
+        EXPECT_EQ(yes ? ics::kAskAboveAlarms + 1 : 0u, result.counts.imported);
+    }
+    EXPECT_EQ(before + ics::kAskAboveAlarms + 1, AlarmTable.LiveCount());
+}
+
+// A path to another computer never comes in: the alarm rings with the
+// default sound instead, and the count says so.
+TEST_F(IcalRoundTrip, PathsToOtherComputersAreLeftOut) {
+    const char* remote[] = {"\\\\server\\share\\chime.wav", "//server/share/", "\\\\?\\UNC\\server\\x.wav",
+                            "http://host/x.wav", "file:///c:/x.wav", " \\\\server\\x.bmp", "\\\\.\\pipe\\x"};
+    for (const char* path : remote) EXPECT_TRUE(ics::NamesAnotherMachine(path)) << path;
+    for (const char* path : {"C:\\Sounds\\bell.wav", "\\\\?\\C:\\Sounds\\", "bell.wav", "C:/x.wav", ""})
+        EXPECT_FALSE(ics::NamesAnotherMachine(path)) << path;
+    WriteFile(Calendar("BEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nSUMMARY:chime\r\n"
+                       "X-VOKALARM-ACTION:0\r\nX-VOKALARM-FILE:\\\\\\\\server\\\\share\\\\chime.wav\r\nEND:VEVENT\r\n"
+                       "BEGIN:VEVENT\r\nDTSTART:20310202T090000\r\nSUMMARY:paper\r\n"
+                       "X-VOKALARM-ACTION:7\r\nX-VOKALARM-FILE://server/pictures/\r\nEND:VEVENT\r\n"));
+    const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str(), Refuse);
+    EXPECT_EQ(2u, result.counts.imported);
+    EXPECT_EQ(2u, result.counts.remotePaths);
+    for (uint32_t r = AlarmTable.FirstLive(), last = 0; r != last; last = r, r = AlarmTable.NextLive(r)) {
+        EXPECT_STREQ("", AlarmTable.ReadText(r, Field::FilePath)) << r;
+        if (ReadAlarmTime(AlarmTable, r) != 0) {
+            EXPECT_EQ(ActionDefaultSound, AlarmTable.ReadNumber(r, Field::Action));
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // N. After every fault the database must open as the next start opens it and
 // hold exactly the alarms of the last completed operation, or of the one that
 // was under way: never a record twice, a deleted alarm live, or a record
-// half written.
+// half written. The power-loss runs stop the machine at write N (whole or
+// cut short) and then lose any of the writes no flush had made safe.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/power_loss.h"
 #include "store/alarm_table.h"
 #include "store_fault_script.h"
 #include "store_test_files.h"
@@ -91,7 +93,7 @@ protected:
     // The database and what lies beside it: each run starts from nothing.
     static void Remove(const std::string& path) {
         std::remove(path.c_str());
-        for (const char* side : {"jnl", "tmp"}) std::remove(SidePath(path.c_str(), side).c_str());
+        for (const char* side : {"jnl", "jnx", "tmp"}) std::remove(SidePath(path.c_str(), side).c_str());
     }
     void Fresh() {
         Remove(file.path);
@@ -109,6 +111,18 @@ protected:
             if (interrupted()) return k;
         }
         return ops.size();
+    }
+
+    // The script from nothing with the faults set, until write n has been
+    // made (past: until the write after it), the files closed as a kill
+    // leaves them; the operation it stopped in.
+    size_t RunToWrite(uint64_t n, bool past) {
+        RecordFile t;
+        Runner runner(file.path);
+        size_t k = RunUntil(t, runner, [n, past] { return platform::Faults().writes >= n + (past ? 1 : 0); });
+        t.CloseRecordFile();
+        EXPECT_LT(k, ops.size());
+        return k;
     }
 
     void ExpectBeforeOrAfter(size_t k, const char* what, uint64_t n) {
@@ -149,10 +163,7 @@ TEST_F(StoreFaults, EveryCrashPointKeepsCompletedWork) {
     for (uint64_t n = 1; n < total; ++n) {
         Fresh();
         platform::Faults().crashAfterWrite = n;
-        RecordFile t;
-        Runner runner(file.path);
-        size_t k = RunUntil(t, runner, [n] { return platform::Faults().writes > n; });
-        t.CloseRecordFile();
+        const size_t k = RunToWrite(n, true);
         ASSERT_LT(k, ops.size());
         ExpectBeforeOrAfter(k, "crash after write", n);
     }
@@ -165,14 +176,80 @@ TEST_F(StoreFaults, EveryTornWriteLeavesWholeRecords) {
             Fresh();
             platform::Faults().tornWrite = n;
             platform::Faults().tornLength = length;
-            RecordFile t;
-            Runner runner(file.path);
-            size_t k = RunUntil(t, runner, [n] { return platform::Faults().writes >= n; });
-            t.CloseRecordFile();
+            const size_t k = RunToWrite(n, false);
             ASSERT_LT(k, ops.size());
             ExpectBeforeOrAfter(k, "torn write", n * 10000 + length);
         }
     }
+}
+
+// The files beside the database as they are, to be put back between the
+// power cuts tried on one stop.
+struct Disk {
+    std::vector<std::pair<std::string, Bytes>> files;
+
+    explicit Disk(const std::string& path) {
+        for (const char* side : {"", "jnl", "jnx", "tmp"}) {
+            std::string name = *side ? SidePath(path.c_str(), side) : path;
+            files.emplace_back(name, platform::FileExists(name.c_str()) ? ReadBytes(name) : Bytes());
+            if (!platform::FileExists(name.c_str())) files.back().first.insert(0, "-");
+        }
+    }
+    void PutBack() const {
+        for (const auto& f : files) {
+            if (f.first[0] == '-') std::remove(f.first.c_str() + 1);
+            else WriteBytes(f.first, f.second);
+        }
+    }
+};
+
+// Which of u unflushed writes stay: every choice while there are few, else
+// a spread of them (none, all, every other, the oldest or newest alone).
+std::vector<uint64_t> KeepChoices(size_t u) {
+    if (u <= 4) {
+        std::vector<uint64_t> all;
+        for (uint64_t m = 0; m < (1ull << u); ++m) all.push_back(m);
+        return all;
+    }
+    const uint64_t newest = 1ull << ((u - 1) % 64);
+    return {0, ~0ull, 0x5555555555555555ull, 0xAAAAAAAAAAAAAAAAull, 1, newest, ~1ull, ~newest};
+}
+
+TEST_F(StoreFaults, PowerLossKeepsEveryChangeReportedDone) {
+    const uint64_t total = writesAfter.back();
+    size_t cuts = 0;
+    for (uint64_t n = 1; n < total; ++n) {
+        for (uint32_t length : {~0u, 9u, 300u}) {
+            Fresh();
+            platform::PowerLoss record;
+            platform::Faults().watch = &record;
+            if (length == ~0u) {
+                platform::Faults().crashAfterWrite = n;
+            } else {
+                platform::Faults().tornWrite = n;
+                platform::Faults().tornLength = length;
+            }
+            // The machine stopped at write n: the operation that made it never
+            // reached its flush, whatever it went on to believe.
+            const size_t k = RunToWrite(n, false);
+            ASSERT_LT(k, ops.size());
+            const std::vector<platform::UnflushedWrite> unflushed = record.Take();
+            platform::Faults().watch = nullptr;
+            const Disk atStop(file.path);
+            for (uint64_t keep : KeepChoices(unflushed.size())) {
+                atStop.PutBack();
+                platform::LosePower(unflushed, keep);
+                ++cuts;
+                ExpectBeforeOrAfter(k, "power lost, keeping writes", keep);
+                if (HasFatalFailure()) {
+                    ADD_FAILURE() << "stopped at write " << n << " cut to " << length << ", " << unflushed.size()
+                                  << " unflushed";
+                    return;
+                }
+            }
+        }
+    }
+    std::printf("power cuts tried: %u\n", unsigned(cuts));
 }
 
 TEST_F(StoreFaults, EveryFailedWriteLeavesTheFileTrue) {
