@@ -1,4 +1,5 @@
-// The record-file engine: what a file is, read without opening it as a table.
+// The record-file engine: what a file is, read without opening it as a table
+// (InspectRecordFile).
 #include <algorithm>
 #include <vector>
 
