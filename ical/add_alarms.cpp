@@ -1,5 +1,6 @@
 #include "ical/add_alarms.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -109,6 +110,15 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, const ImportQuestions& ask
     const bool asked = question.programs > 0 || question.withPaths > 0;
     const bool withPaths = !asked || (ask.pathsAndPrograms && ask.pathsAndPrograms(question));
     uint32_t room = RoomForImport();
+    uint32_t wanted = 0;
+    for (const ImportedAlarm* a : fresh)
+        if (withPaths || !NeedsTheWord(*a)) ++wanted;
+    // The whole import is one change: every alarm of it is in the file after
+    // a crash, or none, and it costs one flush rather than one per alarm.
+    // The table grows for them all at once; where it cannot, the adds find
+    // out one by one.
+    AlarmTable.ReserveRecords(std::min(wanted, room));
+    AlarmTable.BeginBatch();
     bool stopped = false;
     for (const ImportedAlarm* a : fresh) {
         if (stopped || (!withPaths && NeedsTheWord(*a))) {
@@ -122,8 +132,8 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, const ImportQuestions& ask
             continue;
         }
         const uint32_t r = AddAlarmRecord();
-        // Into the record AddAlarmRecord began: the whole alarm reaches the
-        // file in one write at the commit.
+        // Into the record AddAlarmRecord began: the whole alarm joins the
+        // batch at its commit.
         if (r != 0) {
             WriteAlarm(AlarmTable, r, AsRecord(*a));
             // An alarm of this program's own export comes back with its number;
@@ -143,6 +153,12 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, const ImportQuestions& ask
         ++counts.imported;
         if (a->OneOff) ++counts.oneOff;
         if (a->UnknownZone) ++counts.unknownZone;
+    }
+    if (AlarmTable.EndBatch() != 1) {
+        // None of them reached the file, and the table shows none of them.
+        counts.skipped += counts.imported;
+        counts.imported = counts.oneOff = counts.unknownZone = 0;
+        counts.writeFailed = true;
     }
     return counts;
 }

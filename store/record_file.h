@@ -170,6 +170,10 @@ public:
     int DeleteRecord(uint32_t record);
     uint32_t AddRecord();
     int GrowSlots();
+    // Grows the table at once so that `records` more fit without another
+    // growth (an import's alarms): 1 when there is room for them, or as much
+    // as the header word allows.
+    int ReserveRecords(uint32_t records);
     // No slot is free and the table cannot grow past 65,535 slots: every
     // AddRecord is refused until a record is deleted.
     bool IsFull();
@@ -181,7 +185,11 @@ public:
     int CommitRecord(uint32_t record);
     // The record holds changes (or a claim) that are not in the file yet.
     bool IsPending(uint32_t record) const { return FindPending(record) != nullptr; }
-    // The changes to records not begun, until EndBatch, reach the file as one.
+    // The changes to records not begun, until EndBatch, reach the file as
+    // one, and so do the records added and committed meanwhile (the table
+    // may grow for them; it is not compacted until the batch ends). A batch
+    // that EndBatch could not write, or of which a change was refused, leaves
+    // none of them in the file: EndBatch then answers 0.
     void BeginBatch() { ++batchDepth_; }
     bool InBatch() const { return batchDepth_ > 0; }
     int EndBatch();
@@ -288,9 +296,11 @@ private:
     void DropPending(uint32_t record);
     bool CommitBatched();
     bool Apply(FileChange& change, bool durable);
+    // A change inside a batch was refused: EndBatch writes none of it.
+    void RefusedInBatch() { batchRefused_ = batchDepth_ > 0 || batchRefused_; }
     bool Refused();
     // record_slots.cpp and record_compact.cpp: room for records
-    int Grow();
+    int Grow(uint32_t slots);
     bool EnsureRoom();
     bool CompactSlots();
     bool ShrinkSlots();
@@ -335,6 +345,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<uint32_t> pendingAt_;
     uint32_t batchDepth_ = 0;
+    bool batchRefused_ = false;
     std::vector<uint8_t> edit_;      // one slot being changed at once
     std::vector<uint8_t> editDisk_;  // the same slot as the file holds it
     std::vector<uint32_t> movedFrom_;  // occupied slots before the last compaction

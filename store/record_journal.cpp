@@ -12,7 +12,8 @@ constexpr uint32_t kPieceEntry = 12;
 // A journal never holds more than a compaction's worth; anything larger is
 // not ours.
 constexpr uint64_t kMaxJournal = 1ull << 30;
-// Nor does one change grow the file by more than ten of the widest slots.
+// Nor does one change grow the file past its pieces by more than ten of the
+// widest slots.
 constexpr uint64_t kMaxGrowth = 1ull << 20;
 
 void Put64(uint8_t* at, uint64_t value) {
@@ -130,7 +131,6 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength, uint64_t fir
     const uint64_t pieceData = kHeader + uint64_t(count) * kPieceEntry;
     const uint64_t total = pieceData + 2ull * bytes;
     if (total > size) return true;  // cut off while it was written
-    if (after > before && after - before > kMaxGrowth) return true;
     journal.resize(static_cast<size_t>(total));
     uint32_t rest = static_cast<uint32_t>(total - kHeader);
     if (file_.ReadAt(kHeader, journal.data() + kHeader, rest) != rest) {
@@ -145,6 +145,7 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength, uint64_t fir
     FileChange change;
     change.newLength = after;
     uint64_t at = pieceData;
+    uint64_t piecesEnd = before;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* entry = &journal[kHeader + i * kPieceEntry];
         uint32_t pieceSize = Get32(entry + 8);
@@ -154,7 +155,11 @@ bool RecordJournal::Recover(platform::File& db, uint64_t& dbLength, uint64_t fir
         if (pos + pieceSize > after) return SetAside();
         change.pieces.push_back({pos, pieceSize, static_cast<uint32_t>(at)});
         at += pieceSize;
+        piecesEnd = std::max(piecesEnd, pos + pieceSize);
     }
+    // The file grows for the pieces it carries, and by no more than ten of
+    // the widest slots beyond them.
+    if (after > piecesEnd && after - piecesEnd > kMaxGrowth) return SetAside();
     // Every byte a piece covers must be the one it overwrote or its own (a
     // write or a roll-forward cut short leaves some of each).
     std::vector<uint8_t> held;

@@ -14,15 +14,13 @@ using namespace recordfile;
 uint32_t RecordFile::AddRecord() {
     if (!Ready()) return 0;
     movedFrom_.clear();
-    // A compaction renumbers records: what a batch holds goes first.
-    if (!CommitBatched()) return 0;
     // When the room could not be made because the file refused a write, no
     // slot is claimed: the caller then makes no alarm on a troubled file.
-    if (!EnsureRoom() || !Ready()) return 0;
+    if (!EnsureRoom() || !Ready()) return RefusedInBatch(), 0;
     for (uint32_t i = freeHint_; i <= capacity_; ++i) {
         if (!Claimable(index_[i - 1].status) || FindPending(i)) continue;
         std::vector<uint8_t> disk(recordSize_);
-        if (!Writable(i) || !ReadSlot(i, disk.data())) return 0;
+        if (!Writable(i) || !ReadSlot(i, disk.data())) return RefusedInBatch(), 0;
         std::vector<uint8_t> bytes(recordSize_, 0);
         StoreWord(bytes.data(), Live);
         HoldPending(Pending{i, Hold::Claimed, disk, bytes});
@@ -39,12 +37,16 @@ bool RecordFile::IsFull() {
     return FindByStatus(Empty) == 0 && FindByStatus(Deleted) == 0;
 }
 
-// 1 grown, 0 refused (Capacity would not fit its header word), -1 the file
-// refused a write.
-int RecordFile::Grow() {
-    if (capacity_ + kGrowBy > kMaxWord) return 0;
+// By `slots` (a multiple of kGrowBy): 1 grown, 0 refused (Capacity would
+// not fit its header word), -1 the file refused a write. The file is made
+// longer first and the header word changed after, each a change of its
+// own: longer, it holds nothing new (slots beyond Capacity mean nothing),
+// and the word alone is a change the journal carries however many slots
+// are added.
+int RecordFile::Grow(uint32_t slots) {
+    if (capacity_ + slots > kMaxWord) return 0;
     const uint64_t slotsEnd = SlotPos(capacity_ + 1);
-    const uint64_t added = static_cast<uint64_t>(kGrowBy) * recordSize_;
+    const uint64_t added = static_cast<uint64_t>(slots) * recordSize_;
     FileChange change;
     // The zeros are appended to the file as it is, which may run past the
     // slots (the 5000-byte zero area). A file that ends short of its slots
@@ -59,32 +61,47 @@ int RecordFile::Grow() {
             change.Add(slotsEnd, held.data(), static_cast<uint32_t>(held.size()));
         }
         change.newLength = length_ + added;
+        change.tearSafe = true;
+        if (!Apply(change, false)) return -1;
+        change.Clear();
     }
     uint8_t word[2];
-    StoreWord(word, capacity_ + kGrowBy);
+    StoreWord(word, capacity_ + slots);
     change.Add(kCapacityAt, word, 2);
-    // Slots beyond Capacity mean nothing: only the header word counts.
-    change.tearSafe = ((capacity_ + kGrowBy) >> 8) == (capacity_ >> 8);
+    change.tearSafe = ((capacity_ + slots) >> 8) == (capacity_ >> 8);
     if (!Apply(change, false)) return -1;
-    index_.resize(capacity_ + kGrowBy, SlotEntry{});
+    index_.resize(capacity_ + slots, SlotEntry{});
     if (freeHint_ > capacity_) freeHint_ = capacity_ + 1;
-    capacity_ += kGrowBy;
+    capacity_ += slots;
     return 1;
 }
 
 int RecordFile::GrowSlots() {
     if (!Ready()) return 0;
-    return Grow() == 1 ? 1 : 0;
+    return Grow(kGrowBy) == 1 ? 1 : 0;
+}
+
+int RecordFile::ReserveRecords(uint32_t records) {
+    if (!Ready() || readOnly_) return 0;
+    // As many slots as keep the table at most 90% full with them all in,
+    // so that no add among them grows it again.
+    uint64_t wanted = (uint64_t(liveCount_) + records) * 10 / 9 + kGrowBy;
+    wanted = std::min<uint64_t>(wanted, kMaxWord / kGrowBy * kGrowBy);
+    if (wanted <= capacity_) return 1;
+    const uint32_t slots = static_cast<uint32_t>((wanted - capacity_ + kGrowBy - 1) / kGrowBy * kGrowBy);
+    return Grow(std::min(slots, (kMaxWord - capacity_) / kGrowBy * kGrowBy)) == 1 ? 1 : 0;
 }
 
 // A compaction that could not be done leaves the table as it was, with
-// room enough: the add goes on.
+// room enough: the add goes on. Within a batch the table only grows: a
+// compaction renumbers records, and would write what the batch holds
+// before its end.
 bool RecordFile::EnsureRoom() {
     // A table without slots is full: it grows instead of dividing by zero.
-    if (capacity_ == 0) return Grow() >= 0;
+    if (capacity_ == 0) return Grow(kGrowBy) >= 0;
     uint32_t percent = static_cast<uint32_t>(uint64_t(liveCount_) * 100 / capacity_);
-    if (percent > 90) return Grow() >= 0;
-    if (percent < 70 && capacity_ > 50) {
+    if (percent > 90) return Grow(kGrowBy) >= 0;
+    if (percent < 70 && capacity_ > 50 && batchDepth_ == 0) {
         uint32_t before = capacity_;
         CompactSlots();
         if (Ready() && capacity_ == before) ShrinkSlots();

@@ -83,7 +83,7 @@ void RecordFile::RekeyPending() {
 uint8_t* RecordFile::EditSlot(uint32_t record) {
     if (Pending* p = FindPending(record)) return p->bytes.data();
     editDisk_.resize(recordSize_);
-    if (!ReadSlot(record, editDisk_.data())) return nullptr;
+    if (!ReadSlot(record, editDisk_.data())) return RefusedInBatch(), nullptr;
     edit_ = editDisk_;
     return edit_.data();
 }
@@ -91,8 +91,12 @@ uint8_t* RecordFile::EditSlot(uint32_t record) {
 bool RecordFile::FinishEdit(uint32_t record) {
     if (Pending* p = FindPending(record)) {
         SetEntry(record, EntryOf(p->bytes.data()));
-        // A claimed record reaches the file with its first change.
-        return p->hold != Hold::Claimed || CommitPending(record);
+        if (p->hold != Hold::Claimed) return true;
+        // A claimed record reaches the file with its first change, or with
+        // the batch it was claimed in.
+        if (batchDepth_ == 0) return CommitPending(record);
+        p->hold = Hold::Batched;
+        return true;
     }
     if (batchDepth_ > 0) {
         HoldPending(Pending{record, Hold::Batched, editDisk_, edit_});
@@ -182,15 +186,21 @@ int RecordFile::BeginRecord(uint32_t record) {
         return 1;
     }
     std::vector<uint8_t> disk(recordSize_);
-    if (!ReadSlot(record, disk.data())) return 0;
+    if (!ReadSlot(record, disk.data())) return RefusedInBatch(), 0;
     HoldPending(Pending{record, Hold::Begun, disk, disk});
     return 1;
 }
 
 int RecordFile::CommitRecord(uint32_t record) {
     if (!Ready() || record == 0) return 0;
-    if (FindPending(record)) return CommitPending(record) ? 1 : 0;
-    return 1;  // nothing held: nothing to write
+    Pending* p = FindPending(record);
+    if (!p) return 1;  // nothing held: nothing to write
+    // Within a batch the record joins it: EndBatch says whether it was written.
+    if (batchDepth_ > 0) {
+        p->hold = Hold::Batched;
+        return 1;
+    }
+    return CommitPending(record) ? 1 : 0;
 }
 
 // The batch's records in one journal entry, in the order they were held
@@ -219,8 +229,17 @@ bool RecordFile::CommitBatched() {
 int RecordFile::EndBatch() {
     if (batchDepth_ == 0) return 1;
     if (--batchDepth_ > 0) return 1;
+    const bool refused = batchRefused_;
+    batchRefused_ = false;
     if (!Ready()) return 0;
-    return CommitBatched() ? 1 : 0;
+    if (!refused) return CommitBatched() ? 1 : 0;
+    // The file refused a part of the batch: none of it is written, as if
+    // the whole had been refused, so that a batch is never found half done.
+    std::vector<uint32_t> records;
+    for (const Pending& p : pending_)
+        if (p.hold == Hold::Batched) records.push_back(p.record);
+    for (uint32_t record : records) DropPending(record);
+    return 0;
 }
 
 int RecordFile::SetRecordStatus(uint32_t record, uint32_t status) {

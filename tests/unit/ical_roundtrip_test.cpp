@@ -470,3 +470,56 @@ TEST_F(IcalRoundTrip, PathsToOtherComputersAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Events(uint32_t count) {
+    std::string body;
+    for (uint32_t i = 0; i < count; ++i)
+        body += "BEGIN:VEVENT\r\nDTSTART:20310201T090000\r\nSUMMARY:event " + std::to_string(i) +
+                "\r\nEND:VEVENT\r\n";
+    return Calendar(body);
+}
+
+}  // namespace
+
+// An import is one change to the file: its flushes do not grow with its
+// alarms, and whichever write the file refuses, what the import says it
+// stored is what the next start finds: all of it or none.
+TEST_F(IcalRoundTrip, AnImportIsOneChange) {
+    uint64_t flushes[2] = {}, writes = 0;
+    const uint32_t sizes[2] = {30, 400};
+    for (int i = 0; i < 2; ++i) {
+        AlarmTable.CloseRecordFile();
+        platform::DeleteFileAt(target_.c_str());
+        ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
+        WriteFile(Events(sizes[i]));
+        platform::ResetFaults();
+        const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
+        flushes[i] = platform::Faults().flushes;
+        if (i == 0) writes = platform::Faults().writes;
+        platform::ResetFaults();
+        EXPECT_EQ(sizes[i], result.counts.imported);
+    }
+    // The larger grows the table past 256 slots first, a change of its own
+    // to the header word through the journal.
+    EXPECT_LE(flushes[0], 4u);
+    EXPECT_LE(flushes[1], flushes[0] + 3);
+
+    WriteFile(Events(30));
+    for (uint64_t n = 1; n <= writes + 1; ++n) {
+        AlarmTable.CloseRecordFile();
+        platform::DeleteFileAt(target_.c_str());
+        ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
+        const uint32_t before = AlarmTable.LiveCount();
+        platform::ResetFaults();
+        platform::Faults().failWrite = n;
+        const ics::ImportResult result = ics::ImportCalendarFile(ics_.c_str());
+        platform::ResetFaults();
+        AlarmTable.CloseRecordFile();
+        ASSERT_NE(0, OpenAlarmTable(AlarmTable, target_.c_str()));
+        EXPECT_TRUE(result.counts.imported == 0 || result.counts.imported == 30) << "write " << n;
+        EXPECT_EQ(result.counts.imported == 0, result.counts.writeFailed || result.counts.full) << "write " << n;
+        EXPECT_EQ(before + result.counts.imported, AlarmTable.LiveCount()) << "write " << n;
+    }
+}

@@ -82,7 +82,7 @@ inline bool IsAlarmTableFile(const storetest::Bytes& b) {
     return true;
 }
 
-enum class Kind { Create, Reopen, New, Save, Snooze, Delete, Time, Moves, Template, Unsaved, Cancel };
+enum class Kind { Create, Reopen, New, Save, Snooze, Delete, Time, Moves, Template, Unsaved, Cancel, Import };
 
 struct Op {
     Kind kind;
@@ -92,7 +92,7 @@ struct Op {
 
 inline const char* Name(const Op& op) {
     static const char* names[] = {"create", "reopen", "new alarm", "editor save", "snooze copy", "delete",
-                                  "time change", "moves", "template", "unsaved add", "cancel"};
+                                  "time change", "moves", "template", "unsaved add", "cancel", "import"};
     return names[static_cast<int>(op.kind)];
 }
 
@@ -103,6 +103,7 @@ inline std::vector<Op> Script() {
     std::vector<Op> ops;
     ops.push_back({Kind::Create});
     for (uint32_t id = 100; id < 152; ++id) ops.push_back({Kind::New, id});  // grows to 60 slots
+    ops.push_back({Kind::Import, 2000, 6});  // one batch that grows the table on the way
     ops.push_back({Kind::Template, 3});
     ops.push_back({Kind::Save, 5, 500});
     ops.push_back({Kind::Time, 6, 77});
@@ -123,6 +124,7 @@ inline std::vector<Op> Script() {
     ops.push_back({Kind::Reopen});  // the add the editor never saved is gone
     for (uint32_t id = 300; id < 303; ++id) ops.push_back({Kind::New, id});
     ops.push_back({Kind::Delete, 0});
+    ops.push_back({Kind::Import, 3000, 12});  // the freed slots first, then a growth
     return ops;
 }
 
@@ -165,6 +167,14 @@ public:
             break;
         }
         case Kind::Cancel: t.DeleteRecord(draft_); break;
+        case Kind::Import:
+            // As a calendar's alarms go in: room made first, then every alarm
+            // added and committed inside one batch.
+            t.ReserveRecords(op.b);
+            t.BeginBatch();
+            for (uint32_t id = op.a; id < op.a + op.b; ++id) New(t, id);
+            t.EndBatch();
+            break;
         }
     }
 
