@@ -27,6 +27,7 @@ enum MainTimers : uint32_t {
     TimerPause = 4,      // end of a pause
     TimerForceWarn = 5,  // warning before a forced shutdown
     TimerForce = 6,      // the forced shutdown, repeating
+    TimerImportWait = 7, // a planned import waits for the alarm windows to close
 };
 
 // The program's own window messages (1024 is WM_USER).
@@ -38,7 +39,8 @@ enum AppMessages : uint32_t {
     MsgSearchNext = 1033,    // search box "Next" (to the editor)
     MsgSearchPrevious = 1040, // search box "Previous" (to the editor)
     MsgImportFile = 1041,    // a calendar file handed over by a second start (main window)
-    MsgToolKey = 1042        // a toolbar command's key, pressed once the key is done (list window)
+    MsgToolKey = 1042,       // a toolbar command's key, pressed once the key is done (list window)
+    MsgImportPlanned = 1043  // a calendar file read and planned on a worker (main window)
 };
 
 constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator

@@ -12,6 +12,7 @@
 
 #include "core/alarm_record.h"
 #include "platform/handles.h"
+#include "platform/worker_thread.h"
 
 struct ActionCalls {
     void (*PlayWave)(const char* path);  // asynchronous; "" plays the default sound
@@ -45,34 +46,6 @@ extern std::atomic<bool> WallpaperBusy;
 void ChangeWallpaper(HWND report, const char* folder);
 // Starts ChangeWallpaper on a worker.
 void StartWallpaperChangeFrom(const char* folder, HWND report);
-
-// A job for a worker thread: its own copy of what it works on, which lives
-// on the heap until the worker has run it, whatever the caller does next.
-template <class Job>
-struct WorkerJob {
-    void (*run)(const Job&);
-    Job job;
-
-    static DWORD WINAPI Main(void* param) {
-        std::unique_ptr<WorkerJob> self(static_cast<WorkerJob*>(param));
-        self->run(self->job);
-        return 0;
-    }
-};
-
-// Runs run(job) on a worker that nobody waits for. A thread the system
-// cannot start (or memory for its copy) is dropped like any other failed
-// system call: false, and the job is not run.
-template <class Job>
-bool StartDetachedThread(void (*run)(const Job&), const Job& job) {
-    std::unique_ptr<WorkerJob<Job>> owned(new (std::nothrow) WorkerJob<Job>{run, job});
-    if (!owned) return false;
-    UniqueKernelHandle thread(
-        CreateThread(nullptr, 0, WorkerJob<Job>::Main, owned.get(), 0, nullptr));
-    if (!thread) return false;
-    owned.release();  // the worker frees it; the handle is closed, the thread runs on
-    return true;
-}
 
 // The action steps on an explicit copy of an alarm, for callers that must
 // not depend on what WorkingAlarm holds by the time they act (the notice).

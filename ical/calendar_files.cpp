@@ -32,23 +32,32 @@ ImportStatus ReadWhole(const char* path, std::string& bytes) {
 
 }  // namespace
 
-ImportResult ImportCalendarFile(const char* path, const ImportQuestions& ask) {
-    ImportResult result;
+PlannedFile PlanCalendarFile(const char* path, AlarmTime now) {
+    PlannedFile planned;
     std::string bytes;
-    result.status = ReadWhole(path, bytes);
-    if (result.status != ImportStatus::Imported) return result;
+    planned.status = ReadWhole(path, bytes);
+    if (planned.status != ImportStatus::Imported) return planned;
     CalendarDraft calendar;
     switch (ParseCalendar(bytes.data(), bytes.size(), calendar)) {
     case ParseResult::Calendar: break;
-    case ParseResult::NotCalendar: result.status = ImportStatus::NotCalendar; return result;
+    case ParseResult::NotCalendar: planned.status = ImportStatus::NotCalendar; return planned;
     case ParseResult::Broken:
-    case ParseResult::TooDeep: result.status = ImportStatus::Broken; return result;
+    case ParseResult::TooDeep: planned.status = ImportStatus::Broken; return planned;
     }
     std::string().swap(bytes);  // the drafts hold what is needed
-    ImportPlan plan;
-    PlanImport(calendar, Now(), plan);
-    result.counts = AddPlannedAlarms(plan, ask);
+    PlanImport(calendar, now, planned.plan);
+    return planned;
+}
+
+ImportResult AddPlannedFile(const PlannedFile& planned, const ImportQuestions& ask) {
+    ImportResult result;
+    result.status = planned.status;
+    if (planned.status == ImportStatus::Imported) result.counts = AddPlannedAlarms(planned.plan, ask);
     return result;
+}
+
+ImportResult ImportCalendarFile(const char* path, const ImportQuestions& ask) {
+    return AddPlannedFile(PlanCalendarFile(path, Now()), ask);
 }
 
 bool ExportCalendarFile(RecordFile& table, const char* path, uint32_t* written) {

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/alarm_time.h"
 #include "ical/add_alarms.h"
+#include "ical/import_plan.h"
 #include "store/record_file.h"
 
 namespace ics {
@@ -26,9 +28,21 @@ struct ImportResult {
     ImportCounts counts;
 };
 
-// ask: the questions before many alarms, or alarms with paths or programs,
-// go in (ical/add_alarms.h).
-// Reads and plans the whole file before adding anything to AlarmTable.
+// A calendar file read and planned, nothing added yet.
+struct PlannedFile {
+    ImportStatus status = ImportStatus::CannotOpen;
+    ImportPlan plan;
+};
+
+// Reads and plans the whole file as of `now` (the local wall clock). It
+// touches no table and no program-wide state, so it may run on a worker
+// thread while the program goes on with its alarms.
+PlannedFile PlanCalendarFile(const char* path, AlarmTime now);
+// Adds what was planned to AlarmTable (on the thread that owns it); ask:
+// the questions before many alarms, or alarms with paths or programs, go in
+// (ical/add_alarms.h).
+ImportResult AddPlannedFile(const PlannedFile& planned, const ImportQuestions& ask = ImportQuestions());
+// Both at once, as of now.
 ImportResult ImportCalendarFile(const char* path, const ImportQuestions& ask = ImportQuestions());
 
 // Writes every live alarm of table to path, replacing the file, after giving

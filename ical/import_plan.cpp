@@ -174,8 +174,8 @@ private:
         EventSeries series;
         if (event.unusable || event.status == "CANCELLED" || !event.start.present) return false;
         if (!ParseDateTime(event.start.value, event.start.tzid, start) || !clock.Set(start, zones_)) return false;
-        static const std::vector<IcsTime> kNone;
-        if (!ReadSeries(event, rulesOf, clock, zones_, overrides ? overrides->moved : kNone, series)) return false;
+        const std::vector<IcsTime> none;
+        if (!ReadSeries(event, rulesOf, clock, zones_, overrides ? overrides->moved : none, series)) return false;
         if (overrides && overrides->cut) CutFrom(series, clock.OnThisClock(overrides->cutFrom, zones_));
 
         ImportedAlarm common;

@@ -2,6 +2,8 @@
 
 #include <psapi.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/handles.h"
 #include "platform/timers.h"
+#include "platform/worker_thread.h"
 #include "scheduler/schedule.h"
 #include "shell/tray.h"
 #include "ui/app.h"
@@ -23,9 +26,17 @@
 namespace {
 
 constexpr size_t kMaxHandedOver = 8;
+constexpr uint32_t kImportWaitMs = 1000;
 
-// Files handed over and not yet imported.
-std::vector<std::string> HandedOver;
+// Files to import, handed over or chosen, in their order; one import runs
+// at a time.
+std::vector<std::string> Waiting;
+// The file at hand is being read and planned on a worker.
+bool Planning = false;
+// Its alarms are going in, or its answer is on screen.
+bool Adding = false;
+// Planned while a window worked on the alarms: it goes in once none does.
+std::unique_ptr<ics::PlannedFile> Held;
 
 // What the import changed shows in the open list, or is scheduled.
 void AfterImport() {
@@ -35,15 +46,70 @@ void AfterImport() {
         RecomputeSchedule();
 }
 
-// The alarm timer waits while the alarms go in; an alarm due while the
-// answer is read fires on time.
+struct PlanJob {
+    std::string path;
+    AlarmTime now;
+    HWND report;
+};
+
+// On the worker: the file read and planned, handed back to the window with
+// MsgImportPlanned (null when there was no memory for it).
+void RunPlanJob(const PlanJob& job) {
+    ics::PlannedFile* planned = new (std::nothrow) ics::PlannedFile(ics::PlanCalendarFile(job.path.c_str(), job.now));
+    if (!PostMessageA(job.report, MsgImportPlanned, 0, reinterpret_cast<LPARAM>(planned))) delete planned;
+}
+
+// The next waiting file goes to a worker; the alarms keep firing and the
+// tray answering while it is read and planned, however large it is.
+void StartNextImport() {
+    if (Planning || Adding || Held || Waiting.empty()) return;
+    PlanJob job{Waiting.front(), Now(), MainWindow};
+    Waiting.erase(Waiting.begin());
+    Planning = true;
+    // No thread to be had: planned here, as the switch does it.
+    if (!StartDetachedThread(RunPlanJob, job)) RunPlanJob(job);
+}
+
+void AddPlanned(std::unique_ptr<ics::PlannedFile> planned) {
+    Adding = true;
+    AddAndTell(MainWindow, *planned, AfterImport);
+    Adding = false;
+    StartNextImport();
+}
+
 void ImportFile(const char* path) {
-    platform::StopMainTimer(TimerAlarm);
-    RefreshTrayTip();
-    ImportAndTell(MainWindow, path, AfterImport);
+    Waiting.push_back(path);
+    StartNextImport();
 }
 
 }  // namespace
+
+void OnImportPlanned(LPARAM planned) {
+    std::unique_ptr<ics::PlannedFile> owned(reinterpret_cast<ics::PlannedFile*>(planned));
+    Planning = false;
+    if (!owned) owned.reset(new (std::nothrow) ics::PlannedFile());  // read as "cannot be opened"
+    if (!owned) return StartNextImport();
+    // The alarms go in as the tray's import would: not under a window that
+    // works on them.
+    if (WindowsInTheWay()) {
+        Held = std::move(owned);
+        platform::StartMainTimer(TimerImportWait, kImportWaitMs);
+        return;
+    }
+    AddPlanned(std::move(owned));
+}
+
+void OnImportWait() {
+    if (!Held) {
+        platform::StopMainTimer(TimerImportWait);
+        return;
+    }
+    if (WindowsInTheWay()) return;
+    platform::StopMainTimer(TimerImportWait);
+    AddPlanned(std::move(Held));
+}
+
+bool ImportUnderWay() { return Planning || Adding || Held != nullptr; }
 
 bool FitsAsPath(const char* path) {
     char full[MAX_PATH];
@@ -111,26 +177,14 @@ LRESULT OnImportHandOver(HWND sender, const COPYDATASTRUCT* data) {
     // Refused as the tray's menu refuses it while a window works on the
     // alarms; the sender says so.
     if (WindowsInTheWay() || !SentByThisProgram(sender)) return FALSE;
-    if (HandedOver.size() >= kMaxHandedOver) return FALSE;
+    if (Waiting.size() >= kMaxHandedOver) return FALSE;
     const char* bytes = static_cast<const char*>(data->lpData);
     std::string path(bytes, data->cbData);
     path.resize(path.find('\0') == std::string::npos ? path.size() : path.find('\0'));
     if (path.empty()) return FALSE;
-    HandedOver.push_back(path);
+    Waiting.push_back(path);
     PostMessageA(MainWindow, MsgImportFile, 0, 0);
     return TRUE;
 }
 
-void ImportHandedFiles() {
-    // The answer's box runs a message loop of its own, in which the next
-    // hand-over may arrive: that one is taken by this loop, not a nested one.
-    static bool importing = false;
-    if (importing) return;
-    importing = true;
-    while (!HandedOver.empty()) {
-        const std::string path = HandedOver.front();
-        HandedOver.erase(HandedOver.begin());
-        ImportFile(path.c_str());
-    }
-    importing = false;
-}
+void ImportHandedFiles() { StartNextImport(); }

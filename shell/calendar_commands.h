@@ -18,6 +18,14 @@ void ImportAlarmsCommand();
 LRESULT OnImportHandOver(HWND sender, const COPYDATASTRUCT* data);
 // MsgImportFile: imports the files handed over, one after the other.
 void ImportHandedFiles();
+// MsgImportPlanned: a file read and planned on a worker (lParam, a
+// heap-allocated ics::PlannedFile, or null), whose alarms now go in.
+void OnImportPlanned(LPARAM planned);
+// TimerImportWait: a planned file waits for the windows that work on the
+// alarms to close.
+void OnImportWait();
+// A file is being imported (planned, added, or waiting to be).
+bool ImportUnderWay();
 
 // True for the program's own files (its database with its journal and
 // temporary file, settings, program and help page), by identity: an export

@@ -64,11 +64,14 @@ void OnStartupDelay() {
     if (Settings.SilentRun) RemoveTrayIcon();
 }
 
-bool Busy() { return OptionsOpen || ListOpen || Firing || EditorOpen || MessageBoxOpen || QuickAlarmOpen; }
+bool Busy() {
+    return OptionsOpen || ListOpen || Firing || EditorOpen || MessageBoxOpen || QuickAlarmOpen || ImportUnderWay();
+}
 
 void OnIdleExit(HWND window) {
     // Also not while the editor, a message box or the Quick Alarm box is
-    // open: ending then would throw away what the user is doing.
+    // open, or a calendar is being imported: ending then would throw away
+    // what the user is doing.
     if (Busy()) return;
     WriteSettings();
     DestroyWindow(window);
@@ -107,6 +110,7 @@ void OnTimer(HWND window, WPARAM id) {
     case TimerPause: EndPause(); break;
     case TimerForceWarn: OnForceWarning(); break;
     case TimerForce: OnForceShutdown(); break;
+    case TimerImportWait: OnImportWait(); break;
     }
     if (IsWindow(window)) RefreshTrayTip();
     TellRefusedMoveOn();
@@ -202,6 +206,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);
     case WM_COPYDATA: return OnHandOver(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MsgImportFile: ImportHandedFiles(); return 0;
+    case MsgImportPlanned: OnImportPlanned(lParam); return 0;
     case WM_HOTKEY:
         if (wParam == kQuickHotKeyId) QuickAlarmCommand();
         return 0;

@@ -90,11 +90,15 @@ void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]) {
 }
 
 ics::ImportResult ImportAndTell(HWND owner, const char* path, void (*added)()) {
+    return AddAndTell(owner, ics::PlanCalendarFile(path, Now()), added);
+}
+
+ics::ImportResult AddAndTell(HWND owner, const ics::PlannedFile& planned, void (*added)()) {
     askOwner = owner;
     ics::ImportQuestions ask;
     ask.manyAlarms = AskForMany;
     ask.pathsAndPrograms = AskForPathsAndPrograms;
-    const ics::ImportResult result = ics::ImportCalendarFile(path, ask);
+    const ics::ImportResult result = ics::AddPlannedFile(planned, ask);
     if (added) added();
     if (result.counts.full) SayDatabaseFull(owner);
     if (result.counts.writeFailed) SayCannotWrite(owner);

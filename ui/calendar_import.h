@@ -22,6 +22,8 @@
 // added, when given, runs once the alarms are in and before the answer is
 // shown, so that the schedule need not wait for the user to read it.
 ics::ImportResult ImportAndTell(HWND owner, const char* path, void (*added)() = nullptr);
+// The same for a file read and planned already (on a worker).
+ics::ImportResult AddAndTell(HWND owner, const ics::PlannedFile& planned, void (*added)() = nullptr);
 
 // The lines of the answer, for the box and for tests.
 void ImportAnswer(const ics::ImportResult& result, char (&lines)[4][64]);

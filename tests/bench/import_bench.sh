@@ -12,7 +12,7 @@ RUNS="${1:-5}"
 SIZES="${2:-1000 10000 60000}"
 PYTHON=/usr/bin/python3  # the system's, where python3-icalendar is installed
 "$PYTHON" -c 'import icalendar' 2>/dev/null || fail "python3-icalendar is not installed"
-setup
+setup_virtual_desktop
 BENCH="$(cd "$(dirname "$0")" && pwd)"
 EXE="$(winepath -w "$APP/VokAlarm.exe")"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }

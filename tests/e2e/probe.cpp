@@ -6,6 +6,10 @@
 //   probe wait    <caption> <class> <ms>           a visible one appears (exit 1: timeout)
 //   probe gone    <caption> <class> <ms>           none is visible any more
 //   probe text    <caption> <class> <id>           a control's text (-1: the caption)
+//   probe waittext <caption> <class> <id> <text> <ms>  a visible one whose control holds
+//                 that text appears (exit 1: timeout); its time, as "wait" gives it
+//   probe clickwith <caption> <class> <id> <text> <button>  a button click in the one
+//                 whose control holds that text, among several alike
 //   probe click   <caption> <class> <id>           a button click (posted)
 //   probe rect    <caption> <class>                left, top, width, height of a window
 //   probe close   <class>                          WM_CLOSE to the first window of a class
@@ -130,6 +134,14 @@ std::string TextOf(HWND window) {
 }
 
 HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window, id); }
+
+HWND FindWithText(const char* caption, const char* className, int id, const char* text) {
+    for (HWND window : Find(caption, className)) {
+        HWND control = Control(window, id);
+        if (control && TextOf(control) == text) return window;
+    }
+    return nullptr;
+}
 
 int AddAlarms(int argc, char** argv) {
     if (argc < 5) return 2;
@@ -416,6 +428,22 @@ int main(int argc, char** argv) {
         HWND found = WaitFor(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4])));
         if (found) std::printf("%llu\n", static_cast<unsigned long long>(Now()));
         return found ? 0 : 1;
+    }
+    if (command == "waittext" && argc >= 7) {
+        const DWORD start = GetTickCount(), ms = DWORD(std::atol(argv[6]));
+        while (!FindWithText(Arg(argv[2]), Arg(argv[3]), std::atoi(argv[4]), argv[5])) {
+            if (GetTickCount() - start >= ms) return 1;
+            Sleep(1);
+        }
+        std::printf("%llu\n", static_cast<unsigned long long>(Now()));
+        return 0;
+    }
+    if (command == "clickwith" && argc >= 7) {
+        HWND window = FindWithText(Arg(argv[2]), Arg(argv[3]), std::atoi(argv[4]), argv[5]);
+        HWND button = window ? GetDlgItem(window, std::atoi(argv[6])) : nullptr;
+        if (!button) return 1;
+        PostMessageA(button, BM_CLICK, 0, 0);
+        return 0;
     }
     if (command == "gone" && argc >= 5) return WaitGone(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4]))) ? 0 : 1;
     if ((command == "text" || command == "click" || command == "checked") && argc >= 5) {

@@ -182,7 +182,10 @@ int ImportTime(const char* exe, const char* calendar) {
         const std::string said = LineOf(box);
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         if (said.find(" imported") == std::string::npos) {
+            std::printf("question_ms %.1f\n", Seconds(began, told) * 1000);
             while (IsWindow(box) && IsWindowVisible(box)) Sleep(1);
+            QueryPerformanceCounter(&told);
+            std::printf("answered_ms %.1f\n", Seconds(began, told) * 1000);
             continue;  // a question: yes, and on
         }
         std::printf("import_ms %.1f\nimport_said %s\n", Seconds(began, told) * 1000, said.c_str());
