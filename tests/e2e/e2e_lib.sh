@@ -92,17 +92,6 @@ wait_exit() {
   return 1
 }
 
-# Answers the program's message box: its four lines on one line, then Continue
-# (or OK).
-answer() {
-  probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "no result box"
-  local lines=""
-  for id in 850 851 852 853; do lines+="$(probe text "VokAlarm 1.22" "#32770" $id)|"; done
-  probe click "VokAlarm 1.22" "#32770" 1
-  probe gone "VokAlarm 1.22" "#32770" 10000 || fail "the result box did not close"
-  echo "$lines"
-}
-
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 
 # Answers the program's message box: prints its four lines on one line, each
