@@ -15,9 +15,11 @@ char InputText[kInputTextSize];
 
 namespace {
 
+// Made with {}, which empties the text: written "= {}" here, it would have
+// GCC copy a block of zeros kept in the program's data instead of clearing it.
 struct InputBoxState {
     InputForm form = InputForm::Search;
-    char text[kInputTextSize] = {};
+    char text[kInputTextSize];
     uint32_t result = MessageCancel;
 };
 
@@ -111,7 +113,7 @@ uint32_t RunBox(HWND owner, InputBoxState& state) {
 }  // namespace
 
 uint32_t InputBox(HWND owner, InputForm form) {
-    InputBoxState state;
+    InputBoxState state{};
     state.form = form;
     CopyTextCut(state.text, InputText, sizeof state.text);
     uint32_t result = RunBox(owner, state);
@@ -125,7 +127,7 @@ uint32_t InputBox(HWND owner, InputForm form) {
 }
 
 void RunBrowseBox() {
-    InputBoxState state;
+    InputBoxState state{};
     state.form = InputForm::Browse;
     RunBox(nullptr, state);
 }

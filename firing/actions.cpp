@@ -15,16 +15,18 @@ namespace {
 const uint32_t kExitFlags[4] = {EWX_SHUTDOWN, EWX_REBOOT, EWX_LOGOFF, EWX_POWEROFF};
 
 // What an action thread needs, copied, so that WorkingAlarm may be loaded
-// with another alarm the moment the thread has been started.
+// with another alarm the moment the thread has been started. Made with {},
+// which empties the texts: written as "= {}" here, they would have GCC copy
+// a block of zeros kept in the program's data instead of clearing them.
 struct ActionJob {
     HWND report = nullptr;
     uint32_t action = 0;
-    char filePath[kAlarmTextSize + 1] = {};
-    char parameters[kAlarmParametersSize + 1] = {};
+    char filePath[kAlarmTextSize + 1];
+    char parameters[kAlarmParametersSize + 1];
 };
 
 ActionJob JobFor(const WorkingAlarmRecord& alarm, HWND report) {
-    ActionJob job;
+    ActionJob job{};
     job.report = report;
     job.action = alarm.Action;
     CopyTextCut(job.filePath, alarm.FilePath, sizeof job.filePath);
