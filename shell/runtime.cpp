@@ -72,3 +72,35 @@ void __throw_underflow_error(const char*) { OutOfLuck(); }
 // copy in the program the library's is never linked, and of this one only
 // the members the program calls are kept.
 template class std::basic_string<char>;
+
+// 64-bit division, which the 32-bit processor has not: the compiler calls
+// the compiler library for it, which has a whole long division in each of
+// its four entries. Here the four share the library's one: unsigned
+// quotient and remainder, and the signed ones by their magnitudes, the
+// quotient rounded toward zero and the remainder with the dividend's sign,
+// as C++ divides. 1 KB less, and the four entries' unwinding tables.
+extern "C" {
+unsigned long long __udivmoddi4(unsigned long long n, unsigned long long d, unsigned long long* remainder);
+
+namespace {
+unsigned long long Magnitude(long long v) { return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : v; }
+long long WithSign(unsigned long long magnitude, bool negative) {
+    return static_cast<long long>(negative ? 0ULL - magnitude : magnitude);
+}
+}  // namespace
+
+unsigned long long __udivdi3(unsigned long long n, unsigned long long d) { return __udivmoddi4(n, d, nullptr); }
+unsigned long long __umoddi3(unsigned long long n, unsigned long long d) {
+    unsigned long long remainder = 0;
+    __udivmoddi4(n, d, &remainder);
+    return remainder;
+}
+long long __divdi3(long long n, long long d) {
+    return WithSign(__udivmoddi4(Magnitude(n), Magnitude(d), nullptr), (n < 0) != (d < 0));
+}
+long long __moddi3(long long n, long long d) {
+    unsigned long long remainder = 0;
+    __udivmoddi4(Magnitude(n), Magnitude(d), &remainder);
+    return WithSign(remainder, n < 0);
+}
+}  // extern "C"
