@@ -87,10 +87,21 @@ bool ZoneRules::AddObservance(const ObservanceDraft& o, WorkBudget& budget) {
     return true;
 }
 
+namespace {
+
+// Onsets in the order of one of their two instants: one comparator for both
+// lists, so that the sort is in the program once, not twice.
+struct ByInstant {
+    uint64_t Onset::*instant;
+    bool operator()(const Onset& a, const Onset& b) const { return a.*instant < b.*instant; }
+};
+
+}  // namespace
+
 void ZoneRules::Sort() {
-    std::sort(byUtc_.begin(), byUtc_.end(), [](const Onset& a, const Onset& b) { return a.utc < b.utc; });
+    std::sort(byUtc_.begin(), byUtc_.end(), ByInstant{&Onset::utc});
     byWall_ = byUtc_;
-    std::sort(byWall_.begin(), byWall_.end(), [](const Onset& a, const Onset& b) { return a.wall < b.wall; });
+    std::sort(byWall_.begin(), byWall_.end(), ByInstant{&Onset::wall});
 }
 
 void ZoneRules::FindCoverage() {
