@@ -170,12 +170,11 @@ void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& ala
     auto firing = [](const ComingAlarm& a, const ComingAlarm& b) {
         return a.time != b.time ? a.time < b.time : a.record < b.record;
     };
-    if (alarms.size() > limit) {
-        std::partial_sort(alarms.begin(), alarms.begin() + limit, alarms.end(), firing);
-        alarms.resize(limit);
-    } else {
-        std::sort(alarms.begin(), alarms.end(), firing);
-    }
+    // No two alarms are equal in this order, so a partial sort of them all
+    // is the sort: one algorithm in the program instead of two.
+    const size_t kept = std::min<size_t>(limit, alarms.size());
+    std::partial_sort(alarms.begin(), alarms.begin() + kept, alarms.end(), firing);
+    alarms.resize(kept);
 }
 
 void RecomputeSchedule() {
