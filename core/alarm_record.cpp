@@ -1,6 +1,7 @@
 // The one mapping between an alarm record and WorkingAlarmRecord.
 #include "core/alarm_record.h"
 
+#include "platform/remake.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 
@@ -73,7 +74,7 @@ RepeatRule RepeatRuleOfAlarm(const WorkingAlarmRecord& alarm) {
 }
 
 void NewAlarmDefaults(WorkingAlarmRecord& alarm) {
-    alarm = WorkingAlarmRecord();
+    Remake(alarm);
     alarm.Enabled = 1;
     alarm.RepeatMode = RepeatJustOnce;
     alarm.RepeatCount = 10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ical/ics_text.h"
+#include "platform/remake.h"
 
 namespace ics {
 
@@ -41,7 +42,7 @@ bool Excluded(const EventSeries& series, uint64_t wall) {
 
 bool ReadSeries(const EventDraft& event, const EventDraft& rulesOf, const EventClock& clock, ZoneBook& zones,
                 const std::vector<IcsTime>& moved, EventSeries& series) {
-    series = EventSeries();
+    Remake(series);
     if (rulesOf.rules.size() > 1) return false;
     if (!rulesOf.rules.empty()) {
         if (!ParseRecurrenceRule(rulesOf.rules.front(), series.rule)) return false;

@@ -5,6 +5,7 @@
 
 #include "ical/ics_lines.h"
 #include "ical/ics_text.h"
+#include "platform/remake.h"
 
 namespace ics {
 
@@ -202,7 +203,7 @@ private:
 }  // namespace
 
 ParseResult ParseCalendar(const char* data, size_t size, CalendarDraft& calendar) {
-    calendar = CalendarDraft();
+    Remake(calendar);
     LineReader reader(data, size);
     Walk walk(calendar);
     ContentLine line;

@@ -13,6 +13,7 @@
 #include "ical/rule_as_repeat.h"
 #include "ical/vokalarm_fields.h"
 #include "platform/clock.h"
+#include "platform/remake.h"
 #include "scheduler/next_occurrence.h"
 
 namespace ics {
@@ -297,7 +298,7 @@ private:
 }  // namespace
 
 void PlanImport(const CalendarDraft& calendar, AlarmTime now, ImportPlan& plan, uint64_t work) {
-    plan = ImportPlan();
+    Remake(plan);
     plan.skipped = calendar.eventsNotKept;
     plan.linesNotRead = calendar.linesNotRead;
     OverridesByUid overrides;

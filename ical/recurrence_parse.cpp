@@ -3,6 +3,7 @@
 
 #include "ical/ics_text.h"
 #include "ical/recurrence.h"
+#include "platform/remake.h"
 
 namespace ics {
 
@@ -122,7 +123,7 @@ bool ParsePart(const std::string& name, const std::string& value, RecurrenceRule
 const char* FrequencyName(Frequency freq) { return kFrequencyNames[static_cast<int>(freq)]; }
 
 bool ParseRecurrenceRule(const std::string& text, RecurrenceRule& rule) {
-    rule = RecurrenceRule();
+    Remake(rule);
     std::string upper = text;
     UpperAscii(upper);
     bool sawFreq = false;

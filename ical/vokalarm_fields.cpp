@@ -2,6 +2,7 @@
 
 #include "core/alarm_record.h"
 #include "ical/alarm_text.h"
+#include "platform/remake.h"
 
 namespace ics {
 
@@ -73,7 +74,7 @@ bool ReadOne(VokField field, const std::string& value, VokValues& v) {
 const char* VokPropertyName(VokField field) { return field < VokFieldCount ? kNames[field] : ""; }
 
 void ReadVokValues(const EventDraft& event, VokValues& values) {
-    values = VokValues();
+    Remake(values);
     for (const auto& property : event.vokalarm) {
         for (uint32_t f = 0; f < VokFieldCount; ++f) {
             if (property.first != kNames[f]) continue;

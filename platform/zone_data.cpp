@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/remake.h"
 
 namespace platform {
 
@@ -204,7 +205,7 @@ bool ReadTziValue(const unsigned char* value, size_t size, uint32_t fromYear, Ye
     if (bias < -limit || bias > limit || standardBias < -limit || standardBias > limit || daylightBias < -limit ||
         daylightBias > limit)
         return false;
-    rule = YearRule();
+    Remake(rule);
     rule.fromYear = fromYear;
     rule.standard = -static_cast<int64_t>(bias + standardBias) * kMinute;
     rule.daylight = -static_cast<int64_t>(bias + daylightBias) * kMinute;
@@ -214,7 +215,7 @@ bool ReadTziValue(const unsigned char* value, size_t size, uint32_t fromYear, Ye
 }
 
 bool ReadTzifBytes(const unsigned char* data, size_t size, SystemZone& zone) {
-    zone = SystemZone();
+    Remake(zone);
     if (size < 44 || size > kMaxZoneFileOctets || data[0] != 'T' || data[1] != 'Z' || data[2] != 'i' ||
         data[3] != 'f')
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/remake.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ void ReadDynamicYears(HKEY zoneKey, SystemZone& zone) {
 }  // namespace
 
 bool ReadSystemZone(const char* ianaName, const char* windowsName, SystemZone& zone) {
-    zone = SystemZone();
+    Remake(zone);
     if (!windowsName || !IsPlainZoneName(windowsName, false, true)) return false;
     HKEY opened = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kZonesKey) + windowsName).c_str(), 0, KEY_READ, &opened) !=

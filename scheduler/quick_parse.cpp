@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/remake.h"
 #include "scheduler/quick_parse_internal.h"
 #include "store/text.h"
 
@@ -72,7 +73,7 @@ void TextOf(const char* line, const Token* tokens, uint32_t count, QuickAlarm& a
 }  // namespace
 
 bool ParseQuickAlarm(const char* line, AlarmTime now, const QuickWords& words, QuickAlarm& alarm) {
-    alarm = QuickAlarm();
+    Remake(alarm);
     if (!line) return false;
     uint32_t length = 0;
     while (length < kQuickLineChars && line[length]) ++length;
@@ -101,7 +102,7 @@ QuickWords EnglishQuickWords(platform::DateOrder order) {
 }
 
 void ReadQuickWords(QuickWords& words) {
-    words = QuickWords();
+    Remake(words);
     words.Order = platform::ShortDateOrder();
     for (uint32_t m = 0; m < 12; ++m)
         for (int abbreviated = 0; abbreviated < 2; ++abbreviated) {
