@@ -57,7 +57,9 @@ std::string Hex(uint64_t value, int digits) {
 // bring the C library's whole formatter into the program.)
 std::string UidText(uint32_t uid, uint32_t record, uint64_t time) {
     if (uid != 0) return kUidPrefix + Hex(uid, 8) + kUidSuffix;
-    return Hex(time, 16) + "-" + std::to_string(record) + kUidSuffix;
+    std::string text = Hex(time, 16) + "-";
+    AppendNumber(record, text);
+    return text + kUidSuffix;
 }
 
 void ExportAlarm(RecordFile& table, uint32_t r, uint32_t uid, const std::string& stamp, std::string& out) {

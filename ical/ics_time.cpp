@@ -120,9 +120,12 @@ std::string FormatDateTime(uint64_t ticks, bool utc) {
     // bring the C library's whole formatter into the program.
     std::string text;
     auto put = [&text](unsigned value, size_t width) {
-        const std::string digits = std::to_string(value);
-        if (digits.size() < width) text.append(width - digits.size(), '0');
-        text += digits;
+        char digits[10];
+        size_t count = 0;
+        do digits[count++] = static_cast<char>('0' + value % 10);
+        while ((value /= 10) != 0);
+        if (count < width) text.append(width - count, '0');
+        while (count) text += digits[--count];
     };
     put(c.Year, 4);
     put(c.Month, 2);

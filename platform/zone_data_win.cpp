@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/handles.h"
@@ -32,6 +33,20 @@ bool ReadYear(HKEY key, const char* name, DWORD& year) {
 
 // The "Dynamic DST" years, each from its year on; empty when the zone has
 // none or they do not read.
+// A year as the name of its value under "Dynamic DST", in decimal.
+struct YearText {
+    char text[11];
+};
+YearText YearName(DWORD year) {
+    YearText name;
+    char* first = name.text + sizeof name.text - 1;
+    *first = 0;
+    do *--first = static_cast<char>('0' + year % 10);
+    while ((year /= 10) != 0);
+    std::memmove(name.text, first, static_cast<size_t>(name.text + sizeof name.text - first));
+    return name;
+}
+
 void ReadDynamicYears(HKEY zoneKey, SystemZone& zone) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(zoneKey, "Dynamic DST", 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
@@ -43,7 +58,7 @@ void ReadDynamicYears(HKEY zoneKey, SystemZone& zone) {
     std::vector<YearRule> rules;
     for (DWORD year = first; year <= last; ++year) {
         YearRule rule;
-        if (!ReadTzi(key.Get(), std::to_string(year).c_str(), year == first ? 0 : year, rule)) return;
+        if (!ReadTzi(key.Get(), YearName(year).text, year == first ? 0 : year, rule)) return;
         rules.push_back(rule);
     }
     zone.rules.swap(rules);
