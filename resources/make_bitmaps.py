@@ -376,29 +376,49 @@ IMAGES = [
 
 
 def rle8_line(row):
-    """One row of palette indexes as BI_RLE8 runs: a run of two or more of a
-    colour as (count, index); the rest as absolute stretches (0, n, n
-    indexes, padded to a word), which the format allows from three on."""
-    out, i = bytearray(), 0
-    while i < len(row):
+    """One row of palette indexes as BI_RLE8, in the fewest bytes: each
+    stretch either a run of one colour (count, index) or absolute pixels
+    (0, n, the n indexes, padded to a word), which the format allows from
+    three on; the cheapest split of the row into such stretches is found by
+    working back from its end."""
+    n = len(row)
+    best = [0] * (n + 1)  # best[i]: the fewest bytes for row[i:]
+    choice = [None] * (n + 1)
+    for i in range(n - 1, -1, -1):
         run = 1
-        while i + run < len(row) and row[i + run] == row[i] and run < 255:
+        while i + run < n and row[i + run] == row[i] and run < 255:
             run += 1
-        if run >= 2:
-            out += bytes((run, row[i]))
-            i += run
-            continue
-        j = i  # a stretch of single pixels, up to the next run of two
-        while j < len(row) and j - i < 255 and not (j + 1 < len(row) and row[j + 1] == row[j]):
-            j += 1
-        stretch = row[i:j]
-        if len(stretch) < 3:
-            for value in stretch:
-                out += bytes((1, value))
+        best[i], choice[i] = min((2 + best[i + k], ("run", k)) for k in range(1, run + 1))
+        for k in range(3, min(255, n - i) + 1):
+            cost = 2 + k + k % 2 + best[i + k]
+            if cost < best[i]:
+                best[i], choice[i] = cost, ("absolute", k)
+    out, i = bytearray(), 0
+    while i < n:
+        kind, k = choice[i]
+        if kind == "run":
+            out += bytes((k, row[i]))
         else:
-            out += bytes((0, len(stretch))) + bytes(stretch) + bytes(len(stretch) % 2)
-        i = j
+            out += bytes((0, k)) + bytes(row[i:i + k]) + bytes(k % 2)
+        i += k
+    assert rle8_decode_line(out) == list(row)
     return out + bytes((0, 0))
+
+
+def rle8_decode_line(data):
+    """The pixels of one row's runs (without its end of line), as a reader
+    of the format reads them."""
+    pixels, i = [], 0
+    while i < len(data):
+        count, value = data[i], data[i + 1]
+        if count:
+            pixels += [value] * count
+            i += 2
+        else:
+            assert value >= 3
+            pixels += list(data[i + 2:i + 2 + value])
+            i += 2 + value + value % 2
+    return pixels
 
 
 def bmp_bytes(width, height, bits, rows, palette=(), rle=True):
