@@ -16,7 +16,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <float.h>
 
 extern "C" {
 void __cdecl __set_app_type(int type);  // msvcrt's
@@ -38,8 +37,9 @@ extern "C" __attribute__((force_align_arg_pointer)) int WinMainCRTStartup() {
     // A window program: msvcrt shows its messages (abort's) in a box.
     constexpr int kGuiApp = 2;
     __set_app_type(kGuiApp);
-    // The x87 unit as the runtime leaves it (fninit: 64-bit precision).
-    _fpreset();
+    // The x87 unit as the runtime's _fpreset leaves it: reset, 64-bit
+    // precision.
+    __asm__ __volatile__("fninit");
     __main();
     // WinMain asks Windows for its instance and command line itself, and
     // ends the process; were it to return, exit would end it as the

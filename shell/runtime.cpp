@@ -45,6 +45,13 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
+// The tag of new (std::nothrow), which the library defines in the file of
+// its new-handler, with the unwinding tables of that.
+namespace std {
+extern const nothrow_t nothrow;
+const nothrow_t nothrow{};
+}  // namespace std
+
 // The hooks through which the library's inline code (a vector grown past
 // its largest size, say) would throw. The whole set, so that the library's
 // own file of them is never linked beside these.
