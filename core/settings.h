@@ -49,10 +49,10 @@ constexpr uint32_t kQuickKeyDefault = 'A';
 constexpr uint32_t kQuickModifiersDefault = QuickModifier::Win | QuickModifier::Shift;
 
 constexpr size_t kSettingsFileSize = 27;
-constexpr const char* kSettingsFileName = "dVokAlm.dat";
+inline constexpr char kSettingsFileName[] = "dVokAlm.dat";
 // The next settings file while it is being written; it replaces the old one
 // only once it is whole.
-constexpr const char* kSettingsScratchName = "dVokAlm.tmp";
+inline constexpr char kSettingsScratchName[] = "dVokAlm.tmp";
 
 enum class SettingsResult { Loaded, Missing, Refused };
 

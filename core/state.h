@@ -45,10 +45,12 @@ enum AppMessages : uint32_t {
 
 constexpr uint32_t kProgramFolderSize = 248;  // 247 characters + terminator
 constexpr uint32_t kStatusTextSize = 300;     // 299 characters + terminator
-constexpr const char* kProgramFileName = "VokAlarm.exe";
-constexpr const char* kDatabaseFileName = "sVokAlm.dat";
-constexpr const char* kHelpFileName = "ReadMe.htm";
-constexpr const char* kVersionCaption = "VokAlarm 1.22";
+// Inline arrays, as every name and text that several files use: one copy in
+// the program, not one in each file that uses it.
+inline constexpr char kProgramFileName[] = "VokAlarm.exe";
+inline constexpr char kDatabaseFileName[] = "sVokAlm.dat";
+inline constexpr char kHelpFileName[] = "ReadMe.htm";
+inline constexpr char kVersionCaption[] = "VokAlarm 1.22";
 
 extern char ProgramFolder[kProgramFolderSize];
 extern uint32_t CurrentRecord;

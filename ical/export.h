@@ -18,11 +18,11 @@
 
 namespace ics {
 
-constexpr const char* kProductId = "-//VokAlarm//VokAlarm 1.22//EN";
+inline constexpr char kProductId[] = "-//VokAlarm//VokAlarm 1.22//EN";
 // The UID of an alarm's event: kUidPrefix, its number in 8 hexadecimal
 // digits, kUidSuffix.
-constexpr const char* kUidPrefix = "VOK-";
-constexpr const char* kUidSuffix = "@VokAlarm";
+inline constexpr char kUidPrefix[] = "VOK-";
+inline constexpr char kUidSuffix[] = "@VokAlarm";
 
 // stampUtc: the universal time of the export, for DTSTAMP. Returns the
 // number of alarms written. The alarms' numbers are read as they are; give

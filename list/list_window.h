@@ -10,8 +10,8 @@ void RefillOpenList();
 // WM_DROPFILES: imports the .ics files among them.
 void OnDropFiles(HWND window, HDROP files);
 
-constexpr const char* kListWindowClass = "AlarmBox";
-constexpr const char* kListWindowCaption = "Next Alarms";
+inline constexpr char kListWindowClass[] = "AlarmBox";
+inline constexpr char kListWindowCaption[] = "Next Alarms";
 // The class of the list window: icons 500 and 501, arrow cursor, menu colour.
 // True when the class is registered (also when it was already).
 bool RegisterListWindowClass(HINSTANCE instance);

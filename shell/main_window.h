@@ -3,5 +3,5 @@
 #include <windows.h>
 
 // Posted by a second start to the running main window: show the list window.
-constexpr const char* kShowListMessageName = "VokAlarm.exe Show Next Alarms";
+inline constexpr char kShowListMessageName[] = "VokAlarm.exe Show Next Alarms";
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,8 +5,8 @@
 
 #include "core/command_line.h"
 
-constexpr const char* kMainClassName = "VOKADLG";
-constexpr const char* kMainTemplateName = "MiniDialog";
+inline constexpr char kMainClassName[] = "VOKADLG";
+inline constexpr char kMainTemplateName[] = "MiniDialog";
 
 // ProgramFolder from the module's own file name (ProgramPath): a file named
 // "VokAlarm.exe" elsewhere never chooses the program's data. False when it

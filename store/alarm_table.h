@@ -124,12 +124,12 @@ constexpr AlarmSchema kAlarmSchema = {kAlarmFieldCount, AlarmFieldType};
 // and never past 65,535.
 constexpr uint32_t kMaxTableSlots = 65530;
 
-constexpr const char* kCannotBeOpened = "cannot be opened";
-constexpr const char* kCannotBeWritten = "cannot be written";
-constexpr const char* kShorterThanHeader = "is shorter than its header";
-constexpr const char* kTooFewFields = "has fewer than 25 fields";
-constexpr const char* kOtherFieldType = "has a field of another type";
-constexpr const char* kUnfinishedLayout = "has an unfinished layout";
+inline constexpr char kCannotBeOpened[] = "cannot be opened";
+inline constexpr char kCannotBeWritten[] = "cannot be written";
+inline constexpr char kShorterThanHeader[] = "is shorter than its header";
+inline constexpr char kTooFewFields[] = "has fewer than 25 fields";
+inline constexpr char kOtherFieldType[] = "has a field of another type";
+inline constexpr char kUnfinishedLayout[] = "has an unfinished layout";
 
 // Opens the database at path, or creates it with the schema's table and one
 // blank live alarm when it does not exist (only then: a file that exists but

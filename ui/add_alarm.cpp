@@ -30,7 +30,7 @@ void SayDatabaseFull(HWND owner) {
 void SayCannotWrite(HWND owner) {
     char database[kProgramFolderSize + 16];
     ProgramFile(kDatabaseFileName, database, sizeof database);
-    ShowMessage(owner, MessagePlain, "The alarm database cannot be written", database, WhyNotWritten(), "");
+    ShowMessage(owner, MessagePlain, kCannotWriteDatabase, database, WhyNotWritten(), "");
 }
 
 bool SayUnlessWritten(HWND owner, bool ok) {

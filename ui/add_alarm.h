@@ -17,8 +17,9 @@ uint32_t AddAlarmRecordFor(HWND owner, uint32_t* alsoHeld = nullptr);
 uint32_t AddNewAlarmFor(HWND owner);
 // The message alone, for adds of many alarms at once (an import).
 void SayDatabaseFull(HWND owner);
-// "The alarm database cannot be written", with the file and why (the disk is
-// full, say): what the user just did is not on the disk.
+inline constexpr char kCannotWriteDatabase[] = "The alarm database cannot be written";
+// kCannotWriteDatabase, with the file and why (the disk is full, say): what
+// the user just did is not on the disk.
 void SayCannotWrite(HWND owner);
 // Adds and writes that fail say so: a full table with SayDatabaseFull, any
 // other refusal with SayCannotWrite. Returns ok.

@@ -10,7 +10,7 @@
 #include <windows.h>
 #include <cstdint>
 
-constexpr const char* kHotKeyFieldClass = "VokHotKeyField";
+inline constexpr char kHotKeyFieldClass[] = "VokHotKeyField";
 
 // wParam: virtual key (0 for none), lParam: QuickModifier bits (settings.h).
 constexpr UINT HKF_SETKEY = WM_USER + 1;

@@ -122,7 +122,7 @@ void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line) {
         ShowMessage(owner, MessagePlain, "This line is not understood:", line, "", kQuickAlarmHint);
         break;
     case QuickAddResult::NotAdded:
-        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The alarm database cannot be written");
+        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kCannotWriteDatabase);
         break;
     case QuickAddResult::NoAnswer:
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The running VokAlarm did not answer");
