@@ -72,7 +72,7 @@ void OnCopyAlarm() {
 
 void OnDeleteAlarm() {
     ++EditorBoxes;
-    uint32_t answer = ShowMessage(Editor.dialog, MessageQuestion, nullptr, "Confirm?");
+    uint32_t answer = ShowMessage(Editor.dialog, MessageQuestion, nullptr, kConfirmText);
     --EditorBoxes;
     if (answer != MessageOk) return;
 

@@ -15,6 +15,7 @@
 #include "store/repeat_rule.h"
 #include "store/text.h"
 #include "ui/app.h"
+#include "ui/control_tips.h"
 
 namespace {
 
@@ -46,26 +47,8 @@ const FixedTip kFixedTips[] = {
 // rewritten by every run of the rules.
 const int kActionTips[] = {IDC_AD_CHANGE, IDC_AD_FILE, IDC_AD_USE, IDC_AD_CUTOFF};
 
-TTTOOLINFOA ToolFor(int id) {
-    TTTOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Editor.dialog;
-    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(Editor.dialog, id));
-    return tool;
-}
-
-void AddTip(int id, const char* text) {
-    TTTOOLINFOA tool = ToolFor(id);
-    tool.lpszText = const_cast<char*>(text);
-    SendMessageA(Editor.tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void SetTip(int id, const char* text) {
-    TTTOOLINFOA tool = ToolFor(id);
-    tool.lpszText = const_cast<char*>(text);
-    SendMessageA(Editor.tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-}
+void AddTip(int id, const char* text) { SendControlTip(Editor.tips, TTM_ADDTOOLA, Editor.dialog, id, text); }
+void SetTip(int id, const char* text) { SendControlTip(Editor.tips, TTM_UPDATETIPTEXTA, Editor.dialog, id, text); }
 
 void Show(int id, bool shown) {
     ShowWindow(GetDlgItem(Editor.dialog, id), shown ? SW_SHOW : SW_HIDE);
@@ -200,10 +183,7 @@ LRESULT CALLBACK DropToDialog(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void RegisterFixedTips(HWND dialog) {
-    Editor.tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, AppInstance,
-                                  nullptr);
+    Editor.tips = CreateControlTips(dialog);
     SetWindowPos(Editor.tips, HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const FixedTip& tip : kFixedTips) AddTip(tip.id, tip.text);

@@ -4,6 +4,7 @@
 #include "ical/ics_text.h"
 #include "ical/recurrence.h"
 #include "platform/remake.h"
+#include "store/alarm_kinds.h"
 
 namespace ics {
 
@@ -14,8 +15,10 @@ constexpr uint32_t kMaxInterval = 1000000000;
 
 const char* const kWeekdays[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 constexpr int kFrequencyCount = 7;
-const char* const kFrequencyNames[kFrequencyCount] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
-                                                      "WEEKLY",   "MONTHLY",  "YEARLY"};
+// The repeat units are named by their FREQ, in the same order, seconds to
+// years: their table has the names.
+static_assert(kFrequencyCount == kRepeatUnitCount, "a repeat unit for every FREQ");
+const char* NameOf(int freq) { return RepeatUnitOf(static_cast<uint32_t>(freq)).freq; }
 
 bool ParseInt(const std::string& text, int& value) {
     size_t i = 0;
@@ -75,7 +78,7 @@ bool ParseDays(const std::string& text, std::vector<WeekdayNum>& out) {
 
 bool ParseFrequency(const std::string& text, Frequency& freq) {
     for (int i = 0; i < kFrequencyCount; ++i)
-        if (text == kFrequencyNames[i]) {
+        if (text == NameOf(i)) {
             freq = static_cast<Frequency>(i);
             return true;
         }
@@ -120,7 +123,7 @@ bool ParsePart(const std::string& name, const std::string& value, RecurrenceRule
 
 }  // namespace
 
-const char* FrequencyName(Frequency freq) { return kFrequencyNames[static_cast<int>(freq)]; }
+const char* FrequencyName(Frequency freq) { return NameOf(static_cast<int>(freq)); }
 
 bool ParseRecurrenceRule(const std::string& text, RecurrenceRule& rule) {
     Remake(rule);

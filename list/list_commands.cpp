@@ -58,7 +58,7 @@ void OnDeleteAlarm(HWND window) {
     uint32_t record = FocusedRecord();
     if (!record) return;
     CurrentRecord = record;
-    if (ShowMessage(window, MessageQuestion, nullptr, "Confirm?") != MessageOk) return;
+    if (ShowMessage(window, MessageQuestion, nullptr, kConfirmText) != MessageOk) return;
     SayUnlessWritten(window, AlarmTable.DeleteRecord(record) == 1);
     RefillList();
 }

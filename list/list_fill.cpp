@@ -11,6 +11,7 @@
 #include "list/list_window.h"
 #include "scheduler/next_occurrence.h"
 #include "scheduler/schedule.h"
+#include "scheduler/status.h"
 #include "store/alarm_table.h"
 #include "store/repeat_rule.h"
 #include "store/text.h"
@@ -94,7 +95,7 @@ void RefreshListStatus() {
     FormatAlarmTime(Now(), now, sizeof now);
     SetStatusPart(1, now);
 
-    SetStatusPart(2, Settings.AlarmsOn ? "Alarms Enabled" : "Alarms Disabled");
+    SetStatusPart(2, Settings.AlarmsOn ? "Alarms Enabled" : kAlarmsDisabledText);
 }
 
 namespace {

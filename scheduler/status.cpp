@@ -2,6 +2,7 @@
 
 #include "core/alarm_time.h"
 #include "core/state.h"
+#include "scheduler/schedule.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 
@@ -32,18 +33,18 @@ void SetCountdown(uint32_t secondsLeft) {
 void ComputeStatus() {
     if (Settings.TrayTip == 0) return;  // "Alarm Time": the scheduler's text stands
     if (Settings.AlarmsOn == 0) {
-        SetStatus("Alarms Disabled");
+        SetStatus(kAlarmsDisabledText);
         return;
     }
     if (AlarmCount == 0) {
-        SetStatus("No alarms set!");
+        SetStatus(kNoAlarmsText);
         return;
     }
     // Once the schedule has been worked out and nothing is to come, the
     // countdown has nothing to count to: the last tip time belongs to an
     // alarm that has fired (or to whatever the editor loaded since).
     if (!Paused && TipRecord == 0 && !StartupCatchUp) {
-        SetStatus("No alarms set!");
+        SetStatus(kNoAlarmsText);
         return;
     }
     // While paused the countdown runs to our own copy of the pause end: the

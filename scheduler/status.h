@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// The tip while alarms are off (the list window's status says the same).
+inline constexpr char kAlarmsDisabledText[] = "Alarms Disabled";
 // Rewrites StatusText for TrayTip 1 and 2; leaves it for TrayTip 0.
 void ComputeStatus();
 // "1 Dys, 1 Hrs, 1 Mns, 1 Scs"; empty for 0 seconds. Cut to size.

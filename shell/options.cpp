@@ -16,6 +16,7 @@
 #include "store/text.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/control_tips.h"
 #include "ui/hotkey_field.h"
 
 namespace {
@@ -64,18 +65,8 @@ uint32_t SelectedOr(HWND dialog, int id, uint32_t previous) {
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void AddTips(HWND dialog) {
-    HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog,
-                                nullptr, AppInstance, nullptr);
-    for (const Tip& tip : kTips) {
-        TOOLINFOA tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = dialog;
-        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.control));
-        tool.lpszText = const_cast<char*>(tip.text);
-        SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    HWND tips = CreateControlTips(dialog);
+    for (const Tip& tip : kTips) SendControlTip(tips, TTM_ADDTOOLA, dialog, tip.control, tip.text);
 }
 
 uint32_t FieldKey(HWND dialog) {

@@ -33,5 +33,7 @@ void ClearMessageBox();
 // form set now; returns MessageResult.
 uint32_t MessageBox4(HWND owner);
 // Sets the form and the four lines (null for an empty line) and runs the box.
+// The question of a delete is kConfirmText.
+inline constexpr char kConfirmText[] = "Confirm?";
 uint32_t ShowMessage(HWND owner, uint32_t mode, const char* line1, const char* line2 = nullptr,
                      const char* line3 = nullptr, const char* line4 = nullptr);
