@@ -175,8 +175,7 @@ private:
         EventSeries series;
         if (event.unusable || event.status == "CANCELLED" || !event.start.present) return false;
         if (!ParseDateTime(event.start.value, event.start.tzid, start) || !clock.Set(start, zones_)) return false;
-        const std::vector<IcsTime> none;
-        if (!ReadSeries(event, rulesOf, clock, zones_, overrides ? overrides->moved : none, series)) return false;
+        if (!ReadSeries(event, rulesOf, clock, zones_, overrides ? overrides->moved : noneMoved_, series)) return false;
         if (overrides && overrides->cut) CutFrom(series, clock.OnThisClock(overrides->cutFrom, zones_));
 
         ImportedAlarm common;
@@ -288,6 +287,7 @@ private:
     }
 
     WorkBudget budget_;
+    const std::vector<IcsTime> noneMoved_;  // for an event that nothing overrides
     ZoneBook zones_;
     LocalOffsets localOffsets_;
     bool stepsAlikeKnown_ = false, stepsAlike_ = false;

@@ -100,7 +100,10 @@ struct ByInstant {
 
 void ZoneRules::Sort() {
     std::sort(byUtc_.begin(), byUtc_.end(), ByInstant{&Onset::utc});
-    byWall_ = byUtc_;
+    // Copied one by one, with the push_back the lists are built with
+    // anyway, rather than by a copy assignment of its own.
+    byWall_.clear();
+    for (const Onset& onset : byUtc_) byWall_.push_back(onset);
     std::sort(byWall_.begin(), byWall_.end(), ByInstant{&Onset::wall});
 }
 
