@@ -163,7 +163,9 @@ public:
     void Event(const EventDraft& event, const EventDraft& rulesOf, const Overrides* overrides) {
         const size_t before = plan_.alarms.size();
         if (!Plan(event, rulesOf, overrides) || plan_.alarms.size() == before) {
-            plan_.alarms.resize(before);
+            // Dropped from the end (a resize would bring the code that grows
+            // the list too).
+            while (plan_.alarms.size() > before) plan_.alarms.pop_back();
             ++plan_.skipped;
         }
     }
