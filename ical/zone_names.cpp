@@ -118,8 +118,11 @@ const char* const kAreas[] = {"America/", "Europe/", "Asia/", "Australia/", "Pac
 std::string WithoutPrefix(const std::string& tzid) {
     if (tzid.empty() || tzid[0] != '/') return tzid;
     for (const char* area : kAreas) {
-        const size_t at = tzid.find(std::string("/") + area);
-        if (at != std::string::npos) return tzid.substr(at + 1);
+        // The first "/" + area (the name begins with '/', so an area is
+        // never its first character).
+        size_t at = tzid.find(area);
+        while (at != std::string::npos && tzid[at - 1] != '/') at = tzid.find(area, at + 1);
+        if (at != std::string::npos) return tzid.substr(at);
     }
     const size_t etc = tzid.find("/Etc/");
     return etc == std::string::npos ? tzid : tzid.substr(etc + 1);

@@ -11,12 +11,9 @@ namespace {
 
 // UTF-16 of `length` bytes in code page `page`; empty when it has none.
 std::vector<wchar_t> Wide(UINT page, const char* text, int length) {
-    std::vector<wchar_t> wide;
-    if (length <= 0) return wide;
-    const int count = MultiByteToWideChar(page, 0, text, length, nullptr, 0);
-    if (count <= 0) return wide;
-    wide.resize(static_cast<size_t>(count));
-    MultiByteToWideChar(page, 0, text, length, wide.data(), count);
+    const int count = length > 0 ? MultiByteToWideChar(page, 0, text, length, nullptr, 0) : 0;
+    std::vector<wchar_t> wide(static_cast<size_t>(count > 0 ? count : 0));
+    if (count > 0) MultiByteToWideChar(page, 0, text, length, wide.data(), count);
     return wide;
 }
 
