@@ -1,5 +1,4 @@
 // Reading an RRULE value into a RecurrenceRule.
-#include <algorithm>
 
 #include "ical/ics_text.h"
 #include "ical/recurrence.h"
@@ -43,7 +42,10 @@ bool ParseWeekday(const std::string& text, uint32_t& weekday) {
     return false;
 }
 
-// A list of numbers in lo..hi, or also -hi..-lo when negative is allowed.
+constexpr int kMaxNumber = 366;
+
+// A list of numbers in lo..hi, or also -hi..-lo when negative is allowed
+// (hi at most kMaxNumber).
 bool ParseNumbers(const std::string& text, int lo, int hi, bool negative, std::vector<int>& out) {
     out.clear();
     for (const std::string& item : SplitCommas(text, kMaxListItems)) {
@@ -55,8 +57,13 @@ bool ParseNumbers(const std::string& text, int lo, int hi, bool negative, std::v
         out.push_back(value);
     }
     if (out.size() > kMaxListItems) return false;
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // In order, each number once: marked, then read out from -hi up (no
+    // list goes beyond the days of a year either way).
+    bool marked[2 * kMaxNumber + 1] = {};
+    for (int value : out) marked[value + kMaxNumber] = true;
+    out.clear();
+    for (int value = -hi; value <= hi; ++value)
+        if (marked[value + kMaxNumber]) out.push_back(value);
     return true;
 }
 
@@ -105,8 +112,12 @@ bool ParsePart(const std::string& name, const std::string& value, RecurrenceRule
     }
     if (name == "BYSECOND") {
         if (!ParseNumbers(value, 0, 60, false, rule.bySecond)) return false;
-        for (int& s : rule.bySecond) s = std::min(s, 59);
-        rule.bySecond.erase(std::unique(rule.bySecond.begin(), rule.bySecond.end()), rule.bySecond.end());
+        // 60 reads as 59: it is the last, and once, if there are both.
+        std::vector<int>& seconds = rule.bySecond;
+        if (!seconds.empty() && seconds.back() == 60) {
+            seconds.back() = 59;
+            if (seconds.size() > 1 && seconds[seconds.size() - 2] == 59) seconds.pop_back();
+        }
         return true;
     }
     if (name == "BYMINUTE") return ParseNumbers(value, 0, 59, false, rule.byMinute);
