@@ -7,10 +7,11 @@ source "$(dirname "$0")/e2e_lib.sh"
 setup
 
 # The budget: the program with its calendar, Quick Alarm and monthly repeats
-# is about 290 KB; the check is there to catch what doubles it (a library
-# linked dynamically, symbols left in), not to hold it to a byte.
+# is about 255 KB and must stay within 256 KB, so that what makes it grow
+# (a library linked in, symbols left in, a new part of the C++ library) is
+# caught when it comes.
 size="$(size_of "$APP/VokAlarm.exe")"
-[ "$size" -le $((320 * 1024)) ] || fail "VokAlarm.exe is $size bytes, more than 320 KB"
+[ "$size" -le $((256 * 1024)) ] || fail "VokAlarm.exe is $size bytes, more than 256 KB"
 pass "VokAlarm.exe is $size bytes"
 
 probe resources "$(winepath -w "$APP/VokAlarm.exe")" >"$WORK/resources.txt" \
