@@ -6,7 +6,7 @@
 void RunOptionsDialog(HWND owner);
 
 // The auto-start entry: HKCU\<kRunKey>, value "VokAlarm.exe" = "<full path>" /q.
-inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kRunValueName[] = "VokAlarm.exe";
 constexpr uint32_t kRunPathSize = 1024;  // the program's path; more than MAX_PATH
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 inline constexpr char kQuickAlarmCaption[] = "Quick Alarm";
-inline constexpr char kQuickAlarmHint[] = "Type when and what, for example: in 10 min Tea";
+constexpr const char* kQuickAlarmHint = "Type when and what, for example: in 10 min Tea";
 
 // Runs the box modally over owner, centred on the screen and in the
 // foreground; true when it added an alarm. While the box is open already it
