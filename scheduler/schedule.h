@@ -31,8 +31,6 @@
 constexpr AlarmTime kSearchLimit = (99999999ULL << 32) | 99ULL;
 
 
-// The tip when nothing is to come (the list window says the same).
-inline constexpr char kNoAlarmsText[] = "No alarms set!";
 
 // The alarm after `previous` (0 for none) with the search time `searchTime`:
 // first the next live enabled record after `previous` in slot order whose time

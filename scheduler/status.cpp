@@ -2,7 +2,6 @@
 
 #include "core/alarm_time.h"
 #include "core/state.h"
-#include "scheduler/schedule.h"
 #include "store/alarm_table.h"
 #include "store/text.h"
 

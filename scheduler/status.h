@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// The tip when nothing is to come (the list window says the same).
+inline constexpr char kNoAlarmsText[] = "No alarms set!";
 // The tip while alarms are off (the list window's status says the same).
 inline constexpr char kAlarmsDisabledText[] = "Alarms Disabled";
 // Rewrites StatusText for TrayTip 1 and 2; leaves it for TrayTip 0.
