@@ -237,13 +237,17 @@ void RecurrenceWalk::CollectDays(const CalendarTime& period, uint64_t periodTick
         if (!rule_.byWeekNo.empty()) {
             const uint32_t week1 = FirstWeekStart(period.Year, rule_.weekStart);
             const uint32_t weeks = (FirstWeekStart(period.Year + 1, rule_.weekStart) - week1) / 7;
+            // The weeks named, each once and in order (a rule may name one
+            // from the start and from the end of the year); a year has at
+            // most 53.
+            bool named[54] = {};
             for (int w : rule_.byWeekNo) {
                 const int n = w > 0 ? w : static_cast<int>(weeks) + 1 + w;
-                if (n < 1 || n > static_cast<int>(weeks)) continue;
-                for (uint32_t d = 0; d < 7; ++d) days_.push_back(week1 + 7 * static_cast<uint32_t>(n - 1) + d);
+                if (n >= 1 && n <= static_cast<int>(weeks) && n <= 53) named[n] = true;
             }
-            std::sort(days_.begin(), days_.end());
-            days_.erase(std::unique(days_.begin(), days_.end()), days_.end());
+            for (uint32_t n = 1; n <= weeks && n <= 53; ++n)
+                if (named[n])
+                    for (uint32_t d = 0; d < 7; ++d) days_.push_back(week1 + 7 * (n - 1) + d);
         } else if (!rule_.byMonth.empty()) {
             for (int m : rule_.byMonth) {
                 const uint32_t start = DayNumber(period.Year, static_cast<uint32_t>(m), 1);
