@@ -79,20 +79,23 @@ RecurrenceWalk::RecurrenceWalk(const RecurrenceRule& rule, uint64_t start, uint6
         return;
     }
     fraction_ = start % kTicksPerSecond;
-    // The day parts a rule leaves out come from DTSTART.
+    // The day parts a rule leaves out come from DTSTART. (Added as named
+    // values: the lists then grow by the same code as when they are read.)
+    auto add = [](std::vector<int>& list, int value) { list.push_back(value); };
     if (rule_.byWeekNo.empty() && rule_.byYearDay.empty() && rule_.byMonthDay.empty() && rule_.byDay.empty()) {
         if (rule_.freq == Frequency::Yearly) {
-            if (rule_.byMonth.empty()) rule_.byMonth.push_back(first_.Month);
-            rule_.byMonthDay.push_back(first_.Day);
+            if (rule_.byMonth.empty()) add(rule_.byMonth, first_.Month);
+            add(rule_.byMonthDay, first_.Day);
         } else if (rule_.freq == Frequency::Monthly) {
-            rule_.byMonthDay.push_back(first_.Day);
+            add(rule_.byMonthDay, first_.Day);
         } else if (rule_.freq == Frequency::Weekly) {
-            rule_.byDay.push_back(WeekdayNum{0, first_.DayOfWeek});
+            const WeekdayNum day{0, first_.DayOfWeek};
+            rule_.byDay.push_back(day);
         }
     }
-    if (rule_.freq >= Frequency::Daily && rule_.byHour.empty()) rule_.byHour.push_back(first_.Hour);
-    if (rule_.freq >= Frequency::Hourly && rule_.byMinute.empty()) rule_.byMinute.push_back(first_.Minute);
-    if (rule_.freq >= Frequency::Minutely && rule_.bySecond.empty()) rule_.bySecond.push_back(first_.Second);
+    if (rule_.freq >= Frequency::Daily && rule_.byHour.empty()) add(rule_.byHour, first_.Hour);
+    if (rule_.freq >= Frequency::Hourly && rule_.byMinute.empty()) add(rule_.byMinute, first_.Minute);
+    if (rule_.freq >= Frequency::Minutely && rule_.bySecond.empty()) add(rule_.bySecond, first_.Second);
 
     const uint64_t interval = rule_.interval == 0 ? 1 : rule_.interval;
     if (rule_.freq == Frequency::Yearly) {
