@@ -20,10 +20,14 @@ bool ReadDates(const Property& line, const EventClock& clock, ZoneBook& zones, s
     for (const std::string& item : items) {
         IcsTime time;
         if (!ParseDateTime(item.substr(0, item.find('/')), line.tzid, time)) return false;
-        if (days && time.form == TimeForm::Date && clock.Form() != TimeForm::Date)
-            days->push_back(time.ticks / kTicksPerDay);
-        else
-            walls.push_back(clock.OnThisClock(time, zones));
+        // (Named values: every list of instants grows by one push_back.)
+        if (days && time.form == TimeForm::Date && clock.Form() != TimeForm::Date) {
+            const uint64_t day = time.ticks / kTicksPerDay;
+            days->push_back(day);
+        } else {
+            const uint64_t wall = clock.OnThisClock(time, zones);
+            walls.push_back(wall);
+        }
     }
     return true;
 }
@@ -58,7 +62,10 @@ bool ReadSeries(const EventDraft& event, const EventDraft& rulesOf, const EventC
         if (!ReadDates(line, clock, zones, series.dates, nullptr)) return false;
     for (const Property& line : rulesOf.exceptions)
         if (!ReadDates(line, clock, zones, series.exceptions, &series.exceptionDays)) return false;
-    for (const IcsTime& time : moved) series.exceptions.push_back(clock.OnThisClock(time, zones));
+    for (const IcsTime& time : moved) {
+        const uint64_t wall = clock.OnThisClock(time, zones);
+        series.exceptions.push_back(wall);
+    }
     Sort(series.dates);
     Sort(series.exceptions);
     Sort(series.exceptionDays);

@@ -318,7 +318,8 @@ bool RecurrenceWalk::AddTimes(uint32_t day, const CalendarTime& period) {
                 if (!budget_.Spend()) return false;
                 const uint64_t time = ((static_cast<uint64_t>(h) * 60 + static_cast<uint64_t>(m)) * 60 +
                                        static_cast<uint64_t>(s)) * kTicksPerSecond;
-                pending_.push_back(dayTicks + time + fraction_);
+                const uint64_t occurrence = dayTicks + time + fraction_;
+                pending_.push_back(occurrence);
             }
     return true;
 }
