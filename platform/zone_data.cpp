@@ -74,7 +74,8 @@ uint64_t Shifted(uint64_t ticks, int64_t by) {
 void Add(std::vector<ZoneChange>& changes, size_t maxChanges, uint64_t utc, int64_t& current, int64_t after) {
     if (after == current || changes.size() >= maxChanges) return;
     if (!changes.empty() && utc <= changes.back().utc) return;
-    changes.push_back(ZoneChange{utc, current, after});
+    const ZoneChange change{utc, current, after};  // named: one push_back for the list
+    changes.push_back(change);
     current = after;
 }
 
