@@ -9,6 +9,8 @@ uint32_t AddAlarmRecord(uint32_t* alsoHeld) {
     uint32_t* const held[] = {&NextAlarm, &TipRecord, &LastFiredRecord, &FiredRecord, &CurrentRecord, alsoHeld};
     for (uint32_t* number : held)
         if (number) *number = AlarmTable.RecordAfterAdd(*number);
+    for (uint32_t i = 0; i < UnrecordedCount; ++i)
+        Unrecorded[i].record = AlarmTable.RecordAfterAdd(Unrecorded[i].record);
     // Held until its CommitRecord (the editor's save, the snooze copy, an
     // import): a crash before leaves nothing of it in the file.
     AlarmTable.BeginRecord(record);

@@ -9,9 +9,10 @@
 // Adds a record (status Live, fields as the engine leaves them), begun: its
 // changes reach the file together at CommitRecord, and a record never
 // committed is not in the file. Moves
-// NextAlarm, TipRecord, LastFiredRecord, FiredRecord, CurrentRecord and, when
-// given, the caller's own *alsoHeld to where their records live now. Returns
-// the new record, 0 when none could be added (table full or closed).
+// NextAlarm, TipRecord, LastFiredRecord, FiredRecord, CurrentRecord, the
+// unrecorded firings' records and, when given, the caller's own *alsoHeld to
+// where their records live now. Returns the new record, 0 when none could be
+// added (table full or closed).
 // The new record has its own calendar number (core/alarm_uid.h).
 uint32_t AddAlarmRecord(uint32_t* alsoHeld = nullptr);
 

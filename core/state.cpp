@@ -31,7 +31,10 @@ uint32_t ExitFlags;
 uint64_t SuspendedAt;
 bool WokenForAlarm;
 bool MovedOnRefused;
-bool MovedOnTold;
+UnrecordedFiring Unrecorded[kMaxUnrecorded];
+uint32_t UnrecordedCount;
+bool RefusalUntold;
+bool RefusalTold;
 bool QuietStart;
 
 RecordFile AlarmTable;
@@ -68,7 +71,9 @@ void ResetProgramState() {
     SuspendedAt = 0;
     WokenForAlarm = false;
     MovedOnRefused = false;
-    MovedOnTold = false;
+    UnrecordedCount = 0;
+    RefusalUntold = false;
+    RefusalTold = false;
     QuietStart = false;
     Settings = SettingsRecord();
     WorkingAlarm = WorkingAlarmRecord();

@@ -99,10 +99,25 @@ extern uint32_t ExitFlags;
 extern uint64_t SuspendedAt;
 extern bool WokenForAlarm;
 // The last recompute could not store the moved-on times of passed alarms
-// (the file refused the write); the next recompute tries again. Told: the
-// user has been told since the last time they were stored.
+// (the file refused the write); the next recompute tries again.
 extern bool MovedOnRefused;
-extern bool MovedOnTold;
+// Fired alarms the file refused to record as fired (deleted or marked,
+// scheduler/fired_mark.h), oldest first; each recompute records them again
+// until the file takes them. The record follows its alarm across adds; the
+// time it fired at and its calendar number tell whether it still holds it.
+struct UnrecordedFiring {
+    uint32_t record;
+    AlarmTime time;
+    uint32_t uid;
+};
+constexpr uint32_t kMaxUnrecorded = 16;
+extern UnrecordedFiring Unrecorded[kMaxUnrecorded];
+extern uint32_t UnrecordedCount;
+// One of these writes was refused and the user is still to be told (the
+// main window tells); told: since everything was last stored, so that one
+// spell of refusals is told once.
+extern bool RefusalUntold;
+extern bool RefusalTold;
 
 // Start-up switches of this run.
 extern bool QuietStart;

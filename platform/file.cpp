@@ -24,22 +24,27 @@ enum class Fate { Done, Fail, Torn, Dropped };
 
 // Counts one change to the disk and says what becomes of it. After a
 // pretended crash the caller must not notice anything: dropped changes
-// report success.
-Fate NextWrite() {
+// report success. A write or length change (grows) refused while writes are
+// refused; a delete or rename (frees, or takes no room) is not.
+Fate NextWrite(bool grows = false) {
     FileFaults& f = g_faults;
     ++f.writes;
     if (f.failWrite != 0 && f.writes == f.failWrite) return Fate::Fail;
+    if (grows && f.refuseWrites) return Fate::Fail;
     if (f.crashAfterWrite != 0 && f.writes > f.crashAfterWrite) return Fate::Dropped;
     if (f.tornWrite != 0 && f.writes > f.tornWrite) return Fate::Dropped;
     if (f.tornWrite != 0 && f.writes == f.tornWrite) return Fate::Torn;
     return Fate::Done;
 }
 
+// A change the fault hooks refused: a full disk while writes are refused.
+void FailedByFault() { g_problem = g_faults.refuseWrites ? WriteProblem::DiskFull : WriteProblem::Other; }
+
 // For a change that is never half done (a length, a name): 0 do it, 1 report
 // success without doing it, -1 refuse.
-int WholeChange() {
-    switch (NextWrite()) {
-    case Fate::Fail: g_problem = WriteProblem::Other; return -1;
+int WholeChange(bool grows = false) {
+    switch (NextWrite(grows)) {
+    case Fate::Fail: FailedByFault(); return -1;
     case Fate::Dropped:
     case Fate::Torn: return 1;
     case Fate::Done: break;
@@ -96,9 +101,9 @@ void File::Changed() {
 uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     if (!IsOpen()) return 0;
     Changed();
-    const Fate fate = NextWrite();
+    const Fate fate = NextWrite(true);
     if (fate == Fate::Fail) {
-        g_problem = WriteProblem::Other;
+        FailedByFault();
         return 0;
     }
     if (fate == Fate::Dropped) return count;
@@ -118,7 +123,7 @@ uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
 bool File::SetEnd(uint64_t length) {
     if (!IsOpen()) return false;
     Changed();
-    if (int pretend = WholeChange()) return pretend > 0;
+    if (int pretend = WholeChange(true)) return pretend > 0;
     if (g_faults.watch) g_faults.watch->Before(handle_, path_.c_str(), length, ~0ull, true);
     if (!native::SetEnd(handle_, length)) return Refused();
     if (g_faults.watch) g_faults.watch->After(handle_, nullptr, 0);

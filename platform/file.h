@@ -2,7 +2,8 @@
 // system's files. Every read and write names its own 64-bit offset, so no
 // caller depends on a shared file pointer.
 //
-// The fault hooks let tests fail the Nth read or write, stop the machine
+// The fault hooks let tests fail the Nth read or write, refuse every write
+// for a while as a full disk does, stop the machine
 // after write N (later changes silently never reach the disk), cut write N
 // part-way and stop there (a torn write), or look at the files after every
 // change that reached the disk, as a process killed there would leave them.
@@ -110,6 +111,8 @@ protected:
 struct FileFaults {
     uint64_t failRead = 0;        // the Nth ReadAt transfers nothing
     uint64_t failWrite = 0;       // the Nth write transfers nothing
+    bool refuseWrites = false;    // every write and length change is refused as by a full
+                                  // disk, until cleared; deletes and renames still work
     uint64_t crashAfterWrite = 0; // writes after the Nth are dropped
     uint64_t tornWrite = 0;       // the Nth write reaches the disk only in part...
     uint32_t tornLength = 0;      // ...its first tornLength bytes; later writes are dropped

@@ -1,5 +1,6 @@
 #include "scheduler/fired_mark.h"
 
+#include "core/alarm_uid.h"
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "store/alarm_table.h"
@@ -20,17 +21,60 @@ bool FiredAtItsTime(uint32_t record) {
     return AlarmTable.ReadNumber(record, Field::FiredMark) == mark;
 }
 
-void MarkFired(uint32_t record) {
-    AlarmTable.WriteNumber(record, Field::FiredMark, FiredMarkOf(ReadAlarmTime(AlarmTable, record)));
+bool MarkFired(uint32_t record) {
+    return AlarmTable.WriteNumber(record, Field::FiredMark, FiredMarkOf(ReadAlarmTime(AlarmTable, record))) != 0;
 }
 
-void RecordAlarmFired(uint32_t record, AlarmTime firedTime) {
-    if (record != 0 && AlarmTable.RecordStatusOf(record) == Live) {
-        if (AlarmTable.ReadNumber(record, Field::RepeatMode) == RepeatDeleteAfter)
-            AlarmTable.DeleteRecord(record);
-        else if (ReadAlarmTime(AlarmTable, record) == firedTime)
-            MarkFired(record);
+namespace {
+
+// The table's part of recording a firing; true when it reached the file or
+// there was nothing to write.
+bool RecordInTable(uint32_t record, AlarmTime firedTime) {
+    if (record == 0 || AlarmTable.RecordStatusOf(record) != Live) return true;
+    if (AlarmTable.ReadNumber(record, Field::RepeatMode) == RepeatDeleteAfter)
+        return AlarmTable.DeleteRecord(record) != 0;
+    return ReadAlarmTime(AlarmTable, record) != firedTime || MarkFired(record);
+}
+
+void KeepUnrecorded(uint32_t record, AlarmTime firedTime) {
+    if (UnrecordedCount == kMaxUnrecorded) {  // the oldest gives way
+        for (uint32_t i = 1; i < kMaxUnrecorded; ++i) Unrecorded[i - 1] = Unrecorded[i];
+        --UnrecordedCount;
     }
+    Unrecorded[UnrecordedCount++] = UnrecordedFiring{record, firedTime, AlarmUidOf(AlarmTable, record)};
+}
+
+bool StillHolds(const UnrecordedFiring& firing) {
+    return firing.record != 0 && AlarmTable.RecordStatusOf(firing.record) == Live &&
+           ReadAlarmTime(AlarmTable, firing.record) == firing.time &&
+           AlarmUidOf(AlarmTable, firing.record) == firing.uid;
+}
+
+}  // namespace
+
+bool RecordAlarmFired(uint32_t record, AlarmTime firedTime) {
+    const bool stored = RecordInTable(record, firedTime);
+    if (!stored) KeepUnrecorded(record, firedTime);
     Settings.LastAlarmTime = firedTime;
     WriteSettings();
+    TakeStockOfWrites();
+    return stored;
+}
+
+void RecordUnrecordedFirings() {
+    if (UnrecordedCount == 0) return;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < UnrecordedCount; ++i) {
+        const UnrecordedFiring firing = Unrecorded[i];
+        if (StillHolds(firing) && !RecordInTable(firing.record, firing.time)) Unrecorded[kept++] = firing;
+    }
+    UnrecordedCount = kept;
+    TakeStockOfWrites();
+}
+
+void TakeStockOfWrites() {
+    if (!MovedOnRefused && UnrecordedCount == 0)
+        RefusalTold = false;
+    else if (!RefusalTold)
+        RefusalUntold = true;
 }

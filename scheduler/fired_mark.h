@@ -17,12 +17,23 @@
 uint32_t FiredMarkOf(AlarmTime time);
 // The alarm in `record` has fired (or was let go) at the time it holds now.
 bool FiredAtItsTime(uint32_t record);
-// Marks the alarm in `record` done with the time it holds now.
-void MarkFired(uint32_t record);
+// Marks the alarm in `record` done with the time it holds now; false when
+// the file refused it.
+bool MarkFired(uint32_t record);
 
 // The firing of the alarm that `record` holds (0: it is gone), at
 // `firedTime`, recorded: a "Delete After" alarm deleted, any other marked;
 // then LastAlarmTime set to firedTime and saved. Each change reaches the file
 // before the call returns, so that a program stopped right after it never
-// fires the alarm again.
-void RecordAlarmFired(uint32_t record, AlarmTime firedTime);
+// fires the alarm again. A deletion or mark the file refuses is kept among
+// the unrecorded firings (core/state.h) to be told and tried again; false
+// then.
+bool RecordAlarmFired(uint32_t record, AlarmTime firedTime);
+// Each recompute, before its search: records the kept firings again. Those
+// the file takes, and those whose record no longer holds the alarm (changed
+// or deleted meanwhile), are let go; LastAlarmTime is not touched.
+void RecordUnrecordedFirings();
+// After each of the program's own writes that may be refused (a firing, a
+// retry, the moved-on times): while one is refused the message is due, once
+// in each spell of refusals; once everything is stored, the spell is over.
+void TakeStockOfWrites();

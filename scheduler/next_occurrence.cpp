@@ -228,6 +228,7 @@ void Advance(bool keepMissed) {
         }
     }
     MovedOnRefused = AlarmTable.EndBatch() == 0;
+    TakeStockOfWrites();
 }
 
 }  // namespace

@@ -178,6 +178,10 @@ void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& ala
 }
 
 void RecomputeSchedule() {
+    // What the file refused to record of earlier firings goes first, so that
+    // those alarms are neither found nor moved on as if they had not fired.
+    // Not while an alarm fires or the editor works on a record.
+    if (!Firing && !EditorOpen) RecordUnrecordedFirings();
     if (Settings.AlarmsOn == 0) platform::CancelWakeTimer();
     if (Settings.AlarmsOn == 0 || Firing) return;
     if (AlarmTimerArmed) {

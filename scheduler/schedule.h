@@ -56,10 +56,13 @@ struct ComingAlarm {
 // window.
 void ComingAlarms(AlarmTime after, uint32_t limit, std::vector<ComingAlarm>& alarms);
 
-// Moves passed repeating alarms on, finds NextAlarm, arms timer 1 (or timer 2
-// for a wait too long for timer 1), sets AlarmTimerArmed and writes the tray
-// tip (StatusText, TipRecord, the WorkingAlarm time). Does nothing while
-// alarms are off or an alarm is firing; arms nothing while alarms are paused
+// Records again what the file refused to record of earlier firings
+// (scheduler/fired_mark.h; also while alarms are off or paused, never while
+// an alarm fires or the editor is open), moves passed repeating alarms on,
+// finds NextAlarm, arms timer 1 (or timer 2 for a wait too long for timer 1),
+// sets AlarmTimerArmed and writes the tray tip (StatusText, TipRecord, the
+// WorkingAlarm time). Does nothing else while alarms are off or an alarm is
+// firing; arms nothing while alarms are paused
 // (the pause text goes into the tip, also while the editor is open) or while
 // the alarm editor is open (every opener of the editor recomputes when it has
 // closed). A LastAlarmTime later than now (the clock set back, the hour that

@@ -90,15 +90,14 @@ void OnForceShutdown() {
     CallExitWindows(ExitFlags);  // asked again every 10 seconds until Windows ends
 }
 
-// A recompute that could not store the moved-on times is said once, until
-// they are stored again (each recompute tries).
-void TellRefusedMoveOn() {
-    if (!MovedOnRefused) {
-        MovedOnTold = false;
-        return;
-    }
-    if (MovedOnTold || MessageBoxOpen) return;
-    MovedOnTold = true;
+// A write the program made of its own accord and the file refused (a fired
+// alarm's record, the moved-on times) is said once, until everything is
+// stored again (each recompute tries). Not while an alarm fires: the box
+// would hold the notice's firing, and every alarm after it, until answered.
+void TellRefusedWrites() {
+    if (!RefusalUntold || Firing || MessageBoxOpen) return;
+    RefusalUntold = false;
+    RefusalTold = true;
     SayCannotWrite(nullptr);
 }
 
@@ -113,7 +112,7 @@ void OnTimer(HWND window, WPARAM id) {
     case TimerImportWait: OnImportWait(); break;
     }
     if (IsWindow(window)) RefreshTrayTip();
-    TellRefusedMoveOn();
+    TellRefusedWrites();
 }
 
 void OpenOptions(HWND window) {
@@ -200,7 +199,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER: OnTimer(window, wParam); return 0;
     case MsgTray: OnTrayMessage(wParam, lParam); return 0;
     case MsgWindowRequest: OnWindowRequest(window); return 0;
-    case MsgListClosed: RecomputeSchedule(); TellRefusedMoveOn(); return 0;
+    case MsgListClosed: RecomputeSchedule(); TellRefusedWrites(); return 0;
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_TIMECHANGE: RecomputeSchedule(); return 0;
     case WM_POWERBROADCAST: return OnPowerBroadcast(wParam);

@@ -308,9 +308,9 @@ const char* RecordFile::ReadText(uint32_t record, uint32_t field) {
     return CurrentText;
 }
 
-void RecordFile::WriteNumber(uint32_t record, uint32_t field, uint32_t value) {
+int RecordFile::WriteNumber(uint32_t record, uint32_t field, uint32_t value) {
     CurrentNumber = value;
-    WriteField(record, field);
+    return WriteField(record, field);
 }
 
 void RecordFile::WriteText(uint32_t record, uint32_t field, const char* text) {

@@ -227,7 +227,7 @@ public:
         return Ready() && field <= fieldCount_ ? CurrentNumber : 0;
     }
     const char* ReadText(uint32_t record, uint32_t field);  // CurrentText; "" when refused
-    void WriteNumber(uint32_t record, uint32_t field, uint32_t value);
+    int WriteNumber(uint32_t record, uint32_t field, uint32_t value);  // WriteField's answer
     void WriteText(uint32_t record, uint32_t field, const char* text);
 
     uint32_t FieldCount() const { return fieldCount_; }

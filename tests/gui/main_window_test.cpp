@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/quick_alarm.h"
 #include "shell/startup.h"
+#include "store/alarm_kinds.h"
 #include "tests/gui/firing_test_support.h"
 #include "tests/gui/list_test_support.h"
 #include "ui/dpi.h"
@@ -372,6 +373,13 @@ protected:
         StartupCatchUp = false;
         NextAlarm = record;
         AlarmTimerArmed = true;
+        return Expire(TimerAlarm, closer);
+    }
+
+    // Timer id expires; a window of the program's caption that comes
+    // meanwhile (a notice, a message box) is closed with closer, or fails the
+    // test when closer is null. True when one came.
+    bool Expire(UINT_PTR id, const std::function<void(HWND)>& closer = nullptr) {
         bool noticeSeen = false;
         // Cleared before the script's thread starts: left over from the last
         // firing, it would end the wait before the notice is up, and the
@@ -386,12 +394,12 @@ protected:
             if (closer) {
                 closer(notice);
             } else {
-                ADD_FAILURE() << "a notice appeared";
+                ADD_FAILURE() << "a notice or a box appeared";
                 gui::Click(notice, IDOK);
             }
             d.WaitGone(notice);
         });
-        Timer(TimerAlarm);
+        Timer(id);
         done_ = true;
         EXPECT_TRUE(driver.Finish());
         return noticeSeen;
@@ -496,6 +504,59 @@ TEST_F(FiringStepTest, NothingFiresWhileTheEditorIsOpen) {
     EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(due));
     EXPECT_EQ(0u, Settings.LastAlarmTime);
     EditorOpen = false;
+}
+
+// Alarms fire while the disk refuses every write: a daily one with a notice
+// and a "Delete After" one without (whose firing no moved-on time records).
+// The box says so once the firing is over (not over the notice, which it
+// would hold open, with every alarm after it), and says it once, however
+// many recomputes try again. Once the disk takes writes again, the next
+// recompute stores the firing: tomorrow's time, the alarm deleted.
+TEST_F(FiringStepTest, AFiringTheDiskRefusesIsSaidOnceAndStoredWhenItTakesWritesAgain) {
+    const std::string database = DatabasePath();
+    struct Case {
+        uint32_t action, mode;
+    };
+    for (Case c : {Case{6, RepeatEvery}, Case{2, RepeatDeleteAfter}}) {
+        SCOPED_TRACE(c.mode);
+        const AlarmTime due = FixedNow() - kSecond;
+        const uint32_t fired = AddAlarm({due, "Refused", c.action, 0, c.mode, "C:\\w.wav", "", 0, 1, UnitDays});
+        platform::Faults().refuseWrites = true;
+        int boxes = 0;
+        bool firingWhenSaid = true;
+        Strings said;
+        EXPECT_TRUE(Fire(fired, [&](HWND window) {
+            if (c.action == 6) {  // the notice first: OK, then the box
+                gui::Click(window, IDOK);
+                gui::WaitUntil([&] { return !IsWindowVisible(window); });
+                window = nullptr;
+                gui::WaitUntil([&] { return (window = gui::FindTopWindow(kCaption, "#32770")) != nullptr; });
+                if (!window) return;
+            }
+            ++boxes;
+            gui::OnUi([&] { firingWhenSaid = Firing; });
+            for (int id = IDC_MB_TEXT1; id <= IDC_MB_TEXT3; ++id) said.push_back(gui::Text(window, id));
+            gui::Click(window, IDOK);
+        }));
+        EXPECT_EQ(1, boxes);
+        EXPECT_FALSE(firingWhenSaid);
+        EXPECT_EQ(Strings({"The alarm database cannot be written", database, "The disk is full"}), said);
+        EXPECT_FALSE(Expire(TimerRecheck)) << "said again while the disk still refuses";
+        EXPECT_EQ(uint32_t(Live), AlarmTable.RecordStatusOf(fired));
+        EXPECT_EQ(due, ReadAlarmTime(AlarmTable, fired));
+
+        platform::Faults().refuseWrites = false;
+        EXPECT_FALSE(Expire(TimerRecheck));
+        RecordFile stored;
+        ASSERT_NE(0, stored.OpenRecordFile(database.c_str(), true));
+        if (c.mode == RepeatEvery)
+            EXPECT_EQ(due + kDay, ReadAlarmTime(stored, fired));
+        else
+            EXPECT_NE(uint32_t(Live), stored.RecordStatusOf(fired));
+        stored.CloseRecordFile();
+        AlarmTable.DeleteRecord(fired);
+    }
+    platform::ResetFaults();
 }
 
 TEST_F(FiringStepTest, EarlyExpiryWaitsForTheRest) {

@@ -332,3 +332,54 @@ INSTANTIATE_TEST_SUITE_P(Modes, KillAfterOk, ::testing::Values(RepeatJustOnce, R
                          });
 
 }  // namespace
+
+namespace {
+
+using namespace schedtest;
+
+// The disk refuses every write while four alarms fire at one moment: each
+// firing is kept and the refusal is to be told once, however many
+// recomputes try again meanwhile. Once the disk takes writes again, the
+// next recompute stores each: the one-off marked, the "Delete After" alarm
+// deleted, the daily one moved on to tomorrow; one the user changed
+// meanwhile is no longer the alarm that fired and is let go unmarked.
+TEST_F(ScheduleTest, FiringsTheDiskRefusedAreToldOnceAndStoredWhenItTakesThemAgain) {
+    const AlarmTime due = At(2024, 1, 10, 10);
+    Alarm gone = Once(due, "gone");
+    gone.mode = RepeatDeleteAfter;
+    const uint32_t once = Add(Once(due, "once"));
+    const uint32_t deleted = Add(gone);
+    const uint32_t daily = Add(Every(due, 1, UnitDays, "daily"));
+    const uint32_t changed = Add(Once(due, "changed"));
+    platform::SetFakeNow(due);
+    RecomputeSchedule();
+    platform::Faults().refuseWrites = true;
+    ASSERT_TRUE(RunFor(kMinute));
+    EXPECT_EQ(std::vector<uint32_t>({once, deleted, daily, changed}), FiredRecords());
+    EXPECT_EQ(4u, UnrecordedCount);
+    EXPECT_TRUE(RefusalUntold);
+    RefusalUntold = false;  // told, as the main window tells
+    RefusalTold = true;
+    for (int recompute = 0; recompute < 3; ++recompute) RecomputeSchedule();
+    EXPECT_FALSE(RefusalUntold) << "told again in the same spell";
+    EXPECT_EQ(4u, UnrecordedCount);
+    EXPECT_EQ(due, TimeOf(daily));
+
+    platform::Faults().refuseWrites = false;
+    WriteAlarmTime(AlarmTable, changed, due + kHour);
+    RecomputeSchedule();
+    EXPECT_EQ(0u, UnrecordedCount);
+    EXPECT_FALSE(RefusalTold) << "the spell is over";
+    EXPECT_FALSE(RefusalUntold);
+    // As the next start reads them.
+    AlarmTable.CloseRecordFile();
+    ASSERT_NE(0, OpenAlarmTable(AlarmTable, database_.c_str()));
+    EXPECT_TRUE(FiredAtItsTime(once));
+    EXPECT_NE(uint32_t(Live), AlarmTable.RecordStatusOf(deleted));
+    EXPECT_EQ(due + kDay, TimeOf(daily));
+    EXPECT_EQ(due + kHour, TimeOf(changed));
+    EXPECT_FALSE(FiredAtItsTime(changed));
+    platform::ResetFaults();
+}
+
+}  // namespace
