@@ -16,6 +16,7 @@
 #include "platform/timers.h"
 #include "platform/worker_thread.h"
 #include "scheduler/schedule.h"
+#include "shell/hand_over.h"
 #include "shell/tray.h"
 #include "ui/app.h"
 #include "ui/calendar_dialog.h"
@@ -153,23 +154,6 @@ void ImportAlarmsCommand() {
     if (!ChooseCalendarFile(CalendarDialog::Import, path)) return;
     ImportFile(path);
 }
-
-namespace {
-
-// The window is another process's that runs this very program file: any
-// other process may not hand the program files to import.
-bool SentByThisProgram(HWND sender) {
-    DWORD process = 0;
-    if (!sender || !GetWindowThreadProcessId(sender, &process) || process == GetCurrentProcessId()) return false;
-    UniqueKernelHandle handle(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process));
-    if (!handle.Get()) return false;
-    char theirs[MAX_PATH], ours[MAX_PATH];
-    const DWORD length = GetModuleFileNameExA(handle.Get(), nullptr, theirs, MAX_PATH);
-    const DWORD own = GetModuleFileNameA(nullptr, ours, MAX_PATH);
-    return length > 0 && length < MAX_PATH && own > 0 && own < MAX_PATH && platform::SameFile(theirs, ours);
-}
-
-}  // namespace
 
 LRESULT OnImportHandOver(HWND sender, const COPYDATASTRUCT* data) {
     if (!data || data->dwData != kImportHandOver || !data->lpData || data->cbData == 0 || data->cbData > MAX_PATH)

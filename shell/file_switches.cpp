@@ -5,9 +5,9 @@
 #include "core/state.h"
 #include "ical/calendar_files.h"
 #include "platform/file.h"
-#include "platform/handles.h"
 #include "shell/calendar_commands.h"
 #include "scheduler/quick_parse.h"
+#include "shell/hand_over.h"
 #include "shell/quick_alarm.h"
 #include "shell/startup.h"
 #include "store/alarm_table.h"
@@ -17,8 +17,6 @@
 #include "ui/message_box.h"
 
 namespace {
-
-constexpr DWORD kHandOverMs = 10000;
 
 void DatabasePath(char (&path)[kProgramFolderSize + 16]) { ProgramFile(kDatabaseFileName, path, sizeof path); }
 
@@ -42,17 +40,8 @@ bool HandOver(const char* file) {
     if (length == 0 || length >= MAX_PATH) return false;
     HWND running = FindRunningInstance();
     if (!running) return false;
-    // The running instance takes files only from a window of this program.
-    UniqueWindow sender(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-    if (!sender.Get()) return false;
-    COPYDATASTRUCT data = {};
-    data.dwData = kImportHandOver;
-    data.cbData = length + 1;
-    data.lpData = full;
     DWORD_PTR taken = FALSE;
-    return SendMessageTimeoutA(running, WM_COPYDATA, reinterpret_cast<WPARAM>(sender.Get()),
-                               reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kHandOverMs, &taken) != 0 &&
-           taken == TRUE;
+    return SendHandOver(running, kImportHandOver, full, length + 1, taken) && taken == TRUE;
 }
 
 unsigned ImportSwitch(const char* file) {
@@ -74,14 +63,8 @@ unsigned ImportSwitch(const char* file) {
 uint32_t HandOverLine(const char* line) {
     HWND running = FindRunningInstance();
     if (!running) return 0;
-    COPYDATASTRUCT data = {};
-    data.dwData = kQuickHandOver;
-    data.cbData = TextLength(line) + 1;
-    data.lpData = const_cast<char*>(line);
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                             kHandOverMs, &answer))
-        return 0;
+    if (!SendHandOver(running, kQuickHandOver, line, TextLength(line) + 1, answer)) return 0;
     return static_cast<uint32_t>(answer);
 }
 
@@ -92,7 +75,7 @@ unsigned AddSwitch(const char* whole) {
     QuickAddResult result = QuickAddResult::NoAnswer;
     if (AnotherInstanceRuns()) {
         const uint32_t answer = HandOverLine(line);
-        if (answer >= uint32_t(QuickAddResult::Added) && answer <= uint32_t(QuickAddResult::NotAdded))
+        if (answer >= uint32_t(QuickAddResult::Added) && answer <= uint32_t(QuickAddResult::Busy))
             result = static_cast<QuickAddResult>(answer);
     } else {
         if (RefuseUnusableDatabase()) return 1;

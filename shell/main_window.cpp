@@ -179,7 +179,7 @@ LRESULT OnPowerBroadcast(WPARAM event) {
 
 // Another start of the program hands over a file to import or a line to add.
 LRESULT OnHandOver(HWND sender, const COPYDATASTRUCT* data) {
-    if (data && data->dwData == kQuickHandOver) return OnQuickHandOver(data);
+    if (data && data->dwData == kQuickHandOver) return OnQuickHandOver(sender, data);
     return OnImportHandOver(sender, data);
 }
 

@@ -4,6 +4,8 @@
 #include "list/list_window.h"
 #include "scheduler/quick_parse.h"
 #include "scheduler/schedule.h"
+#include "shell/hand_over.h"
+#include "shell/tray.h"
 #include "store/text.h"
 #include "ui/app.h"
 #include "ui/quick_alarm_box.h"
@@ -52,9 +54,12 @@ void QuickAlarmCommand() {
     if (RunQuickAlarmBox(MainWindow)) ShowAdded();
 }
 
-LRESULT OnQuickHandOver(const COPYDATASTRUCT* data) {
+LRESULT OnQuickHandOver(HWND sender, const COPYDATASTRUCT* data) {
+    if (!SentByThisProgram(sender)) return 0;
     if (!data || !data->lpData || data->cbData == 0 || data->cbData > kQuickLineChars + 1)
         return LRESULT(QuickAddResult::NotUnderstood);
+    // Refused as the tray's menu refuses an import then.
+    if (WindowsInTheWay()) return LRESULT(QuickAddResult::Busy);
     char line[kQuickLineChars + 1] = {};
     CopyBytes(static_cast<const char*>(data->lpData), line, data->cbData - 1);
     line[data->cbData - 1] = 0;

@@ -24,5 +24,7 @@ bool QuickKeyTaken(HWND window, uint32_t key, uint32_t modifiers);
 // The tray's "Quick Alarm..." and the key (WM_HOTKEY): the box over the
 // main window; what it added shows in the open list or in the tip at once.
 void QuickAlarmCommand();
-// WM_COPYDATA of kQuickHandOver: adds the line at once.
-LRESULT OnQuickHandOver(const COPYDATASTRUCT* data);
+// WM_COPYDATA of kQuickHandOver: adds the line at once. Taken only from a
+// window of another process running this same program file (0 otherwise),
+// and not while a window works on the alarms (Busy, which the sender says).
+LRESULT OnQuickHandOver(HWND sender, const COPYDATASTRUCT* data);

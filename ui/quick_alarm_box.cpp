@@ -124,6 +124,10 @@ void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line) {
     case QuickAddResult::NotAdded:
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kCannotWriteDatabase);
         break;
+    case QuickAddResult::Busy:
+        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "",
+                    "Close the open VokAlarm windows, then try again");
+        break;
     case QuickAddResult::NoAnswer:
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The running VokAlarm did not answer");
         break;

@@ -16,7 +16,8 @@ bool RunQuickAlarmBox(HWND owner);
 // The open box, or null.
 HWND QuickAlarmBox();
 
-enum class QuickAddResult : uint32_t { Added = 1, NotUnderstood, DatabaseFull, NotAdded, NoAnswer };
+// Busy: the running instance has a window open that works on the alarms.
+enum class QuickAddResult : uint32_t { Added = 1, NotUnderstood, DatabaseFull, NotAdded, Busy, NoAnswer };
 // Adds the alarm of a line as "Add Alarm" adds one, and says nothing (the
 // running instance adds the lines of "/add" while the sender waits).
 // Nothing is added from a line that is not understood.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quick Alarm from outside: "/add TEXT" adds one alarm and ends (0), or says
 # why in the message box and ends with 1, adding nothing; with the program
-# running, the line is handed over. The running program holds its key
+# running, the line is handed over, and refused while a window of the
+# program works on the alarms. The running program holds its key
 # (Win+Shift+A), so no other program can register it; the key's message
 # opens the box, whose OK adds the alarm typed. Options saves a new key in a
 # 27-byte settings file, and the next start holds that one.
@@ -83,6 +84,24 @@ kill -0 "$running" 2>/dev/null || fail "the running instance ended"
 probe local "$APP/sVokAlm.dat" | grep -q ' 06:45:00|4|-MTWTF-|0|Wake up$' ||
   fail "the running instance did not add the line: $(probe local "$APP/sVokAlm.dat")"
 pass "/add with the program running is added by the running instance"
+
+# While a window works on the alarms (Options here), the running instance
+# takes no line: the sender says why and ends with 1.
+probe command - VOKADLG 2008 || fail "no main window for Options"
+probe wait "VokAlarm Options" "#32770" 10000 >/dev/null || fail "Options did not open"
+before="$(records)"
+start_program /add "in 20 min Busy"
+adder=$VOK_PID
+said="$(answer)"
+[ "$said" = "This alarm was not added:|in 20 min Busy||Close the open VokAlarm windows, then try again|" ] ||
+  fail "the box said: $said"
+wait_exit "$adder" 30 || fail "/add beside Options did not end"
+status=0; wait "$adder" || status=$?
+[ "$status" = 1 ] || fail "/add beside Options ended with $status"
+[ "$(records)" = "$before" ] || fail "/add beside Options added an alarm: $(records)"
+probe click "VokAlarm Options" "#32770" 2
+probe gone "VokAlarm Options" "#32770" 10000 || fail "Options did not close"
+pass "/add while Options is open adds nothing, says why and ends with 1"
 
 # ---- Options saves a new key, and the next start holds it ----
 probe command - VOKADLG 2008 || fail "no main window for Options"

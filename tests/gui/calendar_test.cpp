@@ -20,11 +20,15 @@
 #include "shell/startup.h"
 #include "store/alarm_table.h"
 #include "tests/gui/gui_harness.h"
+#include "tests/gui/hand_over_support.h"
 #include "tests/gui/list_test_support.h"
 #include "ui/app.h"
 #include "ui/calendar_import.h"
 
 namespace {
+
+using guitest::HandOver;
+using guitest::HandOverFromHere;
 
 constexpr const char* kCaption = "VokAlarm 1.22";
 constexpr DWORD kQuietMs = 300;
@@ -63,41 +67,6 @@ protected:
         EXPECT_TRUE(file.Open(path.c_str(), platform::FileMode::CreateReplace));
         file.WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
         return path;
-    }
-
-    // From this process: the hand-over of anybody but the program itself.
-    static LRESULT HandOverFromHere(HWND to, ULONG_PTR tag, const std::string& bytes) {
-        COPYDATASTRUCT data = {};
-        data.dwData = tag;
-        data.cbData = static_cast<DWORD>(bytes.size());
-        data.lpData = const_cast<char*>(bytes.data());
-        return SendMessageA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(to), reinterpret_cast<LPARAM>(&data));
-    }
-
-    // As a second start does it: from a window of another process running
-    // this same program file (this test program, started again; main.cpp).
-    // Only messages sent to this thread are taken meanwhile, so that what
-    // the hand-over posts is still to come when it returns.
-    static LRESULT HandOver(HWND to, ULONG_PTR tag, const std::string& bytes) {
-        char self[MAX_PATH];
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string line = "\"" + std::string(self) + "\" --hand-over " +
-                           std::to_string(reinterpret_cast<uintptr_t>(to)) + " " + std::to_string(tag) + " \"" +
-                           std::string(bytes.c_str()) + "\"";
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
-            return -1;
-        MSG message;
-        const DWORD began = GetTickCount();
-        while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT && GetTickCount() - began < 30000)
-            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        DWORD code = 2;
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return code == 0 ? TRUE : FALSE;
     }
 
     // The script's view of the answer: its four lines, then Continue.

@@ -11,9 +11,9 @@
 
 namespace {
 
-// "--hand-over WINDOW TAG FILE": this program, started again, as a second
-// start of VokAlarm hands a file over: WM_COPYDATA from a window of its own.
-// The exit code is the answer.
+// "--hand-over WINDOW TAG BYTES": this program, started again, as a second
+// start of VokAlarm hands a file or a line over: WM_COPYDATA from a window of
+// its own. The exit code is the answer (0 when none came).
 int HandOverFromHere(char** argv) {
     HWND to = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[2], nullptr, 10)));
     HWND from = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -25,7 +25,7 @@ int HandOverFromHere(char** argv) {
     SendMessageTimeoutA(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
                         SMTO_ABORTIFHUNG, 10000, &taken);
     DestroyWindow(from);
-    return taken == TRUE ? 0 : 1;
+    return static_cast<int>(taken);
 }
 
 }  // namespace

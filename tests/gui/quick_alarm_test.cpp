@@ -13,7 +13,9 @@
 #include "resources/resource.h"
 #include "shell/options.h"
 #include "shell/quick_alarm.h"
+#include "shell/startup.h"
 #include "shell/tray.h"
+#include "tests/gui/hand_over_support.h"
 #include "tests/gui/list_window_fixture.h"
 #include "tests/support/ticks.h"
 #include "ui/hotkey_field.h"
@@ -155,6 +157,42 @@ TEST_F(QuickAlarmTest, CtrlQInTheListOpensTheBoxAndTheListShowsTheAlarm) {
     });
     ASSERT_TRUE(driver.Finish());
     EXPECT_EQ((std::vector<std::string>{"Dentist"}), Column(3));
+}
+
+// "/add" with the program running: the running instance takes the line only
+// from another start of this program, and not while a window works on the
+// alarms; then it answers Busy, and the sender says so in the box.
+TEST_F(QuickAlarmTest, AHandedOverLineComesOnlyFromTheProgramAndNotWhileAWindowWorksOnTheAlarms) {
+    RegisterMainClass(AppInstance);
+    HWND main = CreateMainWindow(AppInstance);
+    ASSERT_NE(nullptr, main);
+    const std::string line = "in 10 min Tea";
+    const uint32_t before = AlarmTable.LiveCount();
+    EXPECT_EQ(0, guitest::HandOverFromHere(main, kQuickHandOver, line + '\0'));
+    for (bool* open : {&ListOpen, &OptionsOpen, &EditorOpen}) {
+        *open = true;
+        EXPECT_EQ(LRESULT(QuickAddResult::Busy), guitest::HandOver(main, kQuickHandOver, line));
+        *open = false;
+    }
+    EXPECT_EQ(before, AlarmTable.LiveCount());
+    EXPECT_EQ(LRESULT(QuickAddResult::Added), guitest::HandOver(main, kQuickHandOver, line));
+    EXPECT_EQ(before + 1, AlarmTable.LiveCount());
+    DestroyWindow(main);
+    gui::Pump(20);
+    gui::TakeQuit();
+
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        HWND box = d.WaitFor(kVersionCaption);
+        std::vector<std::string> shown;
+        for (int id = IDC_MB_TEXT1; id <= IDC_MB_TEXT4; ++id) shown.push_back(gui::Text(box, id));
+        EXPECT_EQ((std::vector<std::string>{"This alarm was not added:", line, "",
+                                            "Close the open VokAlarm windows, then try again"}),
+                  shown);
+        gui::Click(box, IDOK);
+        d.WaitGone(box);
+    });
+    TellQuickAddResult(nullptr, QuickAddResult::Busy, line.c_str());
+    EXPECT_TRUE(driver.Finish());
 }
 
 // ---- The key in Options ------------------------------------------------------
