@@ -74,6 +74,7 @@ bool File::Open(const char* path, FileMode mode) {
     Close();
     failure_ = FileFailure::Other;
     if (path == nullptr) return false;
+    if (++g_faults.opens == g_faults.failOpen) return false;
     failure_ = FileFailure::None;
     handle_ = native::Open(path, mode, failure_);
     path_ = path;
@@ -169,7 +170,11 @@ bool DeleteFileAt(const char* path) {
 
 bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, uint32_t size) {
     File file;
-    if (!file.Open(scratch, FileMode::CreateReplace)) return false;
+    // A leftover that cannot be written over (on Windows a hidden file, say)
+    // may still be removed.
+    if (!file.Open(scratch, FileMode::CreateReplace) &&
+        (!DeleteFileAt(scratch) || !file.Open(scratch, FileMode::CreateReplace)))
+        return false;
     const bool whole = file.WriteAt(0, data, size) == size && file.Flush();
     file.Close();
     if (whole && MoveFileOver(scratch, path)) return true;

@@ -2,8 +2,8 @@
 // system's files. Every read and write names its own 64-bit offset, so no
 // caller depends on a shared file pointer.
 //
-// The fault hooks let tests fail the Nth read or write, refuse every write
-// for a while as a full disk does, stop the machine
+// The fault hooks let tests fail the Nth open, read or write, refuse every
+// write for a while as a full disk does, stop the machine
 // after write N (later changes silently never reach the disk), cut write N
 // part-way and stop there (a torn write), or look at the files after every
 // change that reached the disk, as a process killed there would leave them.
@@ -88,7 +88,9 @@ bool MoveFileOver(const char* from, const char* to);
 bool FlushFolderOf(const char* path);
 // Replaces the file at path with size bytes of data, whole or not at all: the
 // bytes go to scratch (in path's folder), are flushed, and scratch then takes
-// path's name. A failure leaves path as it was and removes scratch.
+// path's name. A failure leaves path as it was and removes scratch. A scratch
+// left by a replace that was stopped midway never outlives the next one: it
+// is written over, or removed first when it cannot be.
 bool ReplaceFileWhole(const char* path, const char* scratch, const void* data, uint32_t size);
 
 // Told of every change the seam makes, before and after, and of what makes
@@ -109,6 +111,7 @@ protected:
 // Fault injection for tests. Counters count calls made through this seam
 // since the last ResetFaults(); 0 disables a fault.
 struct FileFaults {
+    uint64_t failOpen = 0;        // the Nth Open fails (Other), as for a file that cannot be had
     uint64_t failRead = 0;        // the Nth ReadAt transfers nothing
     uint64_t failWrite = 0;       // the Nth write transfers nothing
     bool refuseWrites = false;    // every write and length change is refused as by a full
@@ -118,6 +121,7 @@ struct FileFaults {
     uint32_t tornLength = 0;      // ...its first tornLength bytes; later writes are dropped
     bool skipFlush = false;       // flushes are counted but not done (fast tests)
     ChangeWatch* watch = nullptr; // told of every change (the power-loss mode, platform/power_loss.h)
+    uint64_t opens = 0;
     uint64_t reads = 0;
     uint64_t writes = 0;
     uint64_t flushes = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Alarms out and in as iCalendar, through the real program:
-# - "/export FILE" writes every alarm and ends, also beside a running instance;
+# - "/export FILE" writes every alarm and ends, also beside a running instance,
+#   and leaves no FILE.part behind, not even one an earlier export left;
 # - an independent reader (Debian's python3-icalendar and
 #   python3-recurring-ical-events) reads the file, and the first 20
 #   occurrences it computes for each repeating alarm are the program's own
@@ -73,7 +74,10 @@ pass "the reader's first 20 occurrences of each repeating alarm are the program'
 start_program /q
 running=$VOK_PID
 for _ in $(seq 100); do [ "$(probe count - VOKADLG hidden)" = 1 ] && break; sleep 0.2; done
+# Half a calendar left by an export that was killed midway goes with the next.
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\n' > "$APP/beside.ics.part"
 run_switch /export 'beside.ics' || fail "/export beside the running program failed"
+[ -e "$APP/beside.ics.part" ] && fail "the export left beside.ics.part"
 kill -0 "$running" 2>/dev/null || fail "the running instance ended"
 diff <(grep -v '^DTSTAMP' "$APP/out.ics") <(grep -v '^DTSTAMP' "$APP/beside.ics") >/dev/null ||
   fail "the export beside the running program differs"

@@ -106,6 +106,33 @@ TEST(PlatformFile, MoveOverReplacesTheTargetInOneStep) {
     EXPECT_FALSE(platform::MoveFileOver(from.c_str(), to.c_str()));  // nothing left to move
 }
 
+// A scratch file that a replace stopped midway left behind (an export
+// killed) does not outlive the next replace, whether that one succeeds or
+// fails: written over and renamed, removed when the write or the rename is
+// refused, removed first when it cannot be written over.
+TEST(PlatformFile, NoScratchFileOutlivesTheNextReplace) {
+    ScratchFile path("whole"), scratch("whole.part");
+    struct Case {
+        const char* what;
+        uint64_t failOpen, failWrite;
+        bool replaced;
+    };
+    for (Case c : {Case{"replaced", 0, 0, true}, Case{"the write refused", 0, 1, false},
+                   Case{"the rename refused", 0, 2, false}, Case{"not to be written over", 1, 0, true},
+                   Case{"not to be written over nor removed", 1, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path.path, {'o', 'l', 'd'});
+        WriteBytes(scratch.path, {'h', 'a', 'l', 'f'});
+        platform::ResetFaults();
+        platform::Faults().failOpen = c.failOpen;
+        platform::Faults().failWrite = c.failWrite;
+        EXPECT_EQ(c.replaced, platform::ReplaceFileWhole(path.c_str(), scratch.c_str(), "new!", 4));
+        platform::ResetFaults();
+        EXPECT_EQ(c.replaced ? Bytes({'n', 'e', 'w', '!'}) : Bytes({'o', 'l', 'd'}), ReadBytes(path.path));
+        EXPECT_EQ(c.failOpen && c.failWrite, platform::FileExists(scratch.c_str()));
+    }
+}
+
 // Every change that reaches the disk is counted and reported; reads, opens
 // that change nothing and pretended writes are not.
 uint64_t LastChange = 0;
