@@ -14,9 +14,11 @@ export TZ="${TZ:-UTC}"
 WORK="$(mktemp -d /tmp/vok-e2e.XXXXXX)"
 STARTED_PIDS=()
 XVFB_PID=""
+HELD_SERVER=""
 
 cleanup() {
   for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$HELD_SERVER" ] && { wineserver -k 2>/dev/null || true; }
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
@@ -37,6 +39,19 @@ start_display() {
   export DISPLAY=":$number"
 }
 
+# One wine server for the whole script. Debian's is started with -p0: it ends
+# the moment the last program of its prefix ends, and a program started in
+# that moment loses it ("wine client error:0: recvmsg: Connection reset by
+# peer") and ends with 1 before it has run, so that two programs run one
+# after the other could fail (the probe, or "/export" at the start of a
+# script, right after the end of the one before). The server an earlier
+# script left ends first; ours stays until the exit.
+hold_wineserver() {
+  wineserver -w 2>/dev/null || true
+  wineserver -p 2>/dev/null || true
+  HELD_SERVER=1
+}
+
 # The program folder as a user would copy it.
 make_folder() {
   [ -f "$DIST/VokAlarm.exe" ] || fail "no $DIST/VokAlarm.exe (build first)"
@@ -49,6 +64,7 @@ make_folder() {
 
 setup() {
   wine_env
+  hold_wineserver
   start_display
   make_folder
 }
@@ -70,7 +86,7 @@ setup_virtual_desktop() {
   # The desktop is made by the first program of a session: a new session
   # makes it virtual.
   wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  hold_wineserver
 }
 
 probe() { wine "$PROBE_EXE" "$@" 2>/dev/null | tr -d '\r'; }
