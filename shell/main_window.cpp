@@ -103,8 +103,9 @@ void TellRefusedMoveOn() {
 }
 
 void OnTimer(HWND window, WPARAM id) {
+    bool firesNext = false;
     switch (id) {
-    case TimerAlarm: FireDueAlarm(window); break;
+    case TimerAlarm: firesNext = FireDueAlarm(window); break;
     case TimerRecheck: OnStartupDelay(); break;
     case TimerIdleExit: OnIdleExit(window); break;
     case TimerPause: EndPause(); break;
@@ -112,7 +113,9 @@ void OnTimer(HWND window, WPARAM id) {
     case TimerForce: OnForceShutdown(); break;
     case TimerImportWait: OnImportWait(); break;
     }
-    if (IsWindow(window)) RefreshTrayTip();
+    // An alarm of the same moment fires next: the tip waits for it, so that
+    // the shell does not hold its notice back (it comes after that one).
+    if (IsWindow(window) && !firesNext) RefreshTrayTip();
     TellRefusedMoveOn();
 }
 
