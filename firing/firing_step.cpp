@@ -25,26 +25,26 @@ namespace {
 // Not when the due one is the alarm just fired, still at its time: that one
 // waits for the timer, as it would have, so that a record that cannot be
 // moved on does not hold the thread.
-void FireNextIfDue(HWND mainWindow, uint32_t fired, AlarmTime firedTime) {
-    if (!AlarmTimerArmed || NextAlarm == 0) return;
+bool FireNextIfDue(HWND mainWindow, uint32_t fired, AlarmTime firedTime) {
+    if (!AlarmTimerArmed || NextAlarm == 0) return false;
     const AlarmTime next = ReadAlarmTime(AlarmTable, NextAlarm);
-    if (Now() < next || (NextAlarm == fired && next == firedTime)) return;
-    PostMessageA(mainWindow, WM_TIMER, TimerAlarm, 0);
+    if (Now() < next || (NextAlarm == fired && next == firedTime)) return false;
+    return PostMessageA(mainWindow, WM_TIMER, TimerAlarm, 0) != 0;
 }
 
 }  // namespace
 
-void FireDueAlarm(HWND mainWindow) {
+bool FireDueAlarm(HWND mainWindow) {
     platform::StopMainTimer(TimerAlarm);
-    if (Firing) return;
+    if (Firing) return false;
     // The editor works on CurrentRecord and WorkingAlarm: the firing must not
     // take them over. The editor's opener recomputes when it has closed.
     if (EditorOpen) {
         AlarmTimerArmed = false;
         RecomputeSchedule();
-        return;
+        return false;
     }
-    if (!AlarmIsDue()) return;
+    if (!AlarmIsDue()) return false;
 
     Firing = true;
     CurrentRecord = NextAlarm;
@@ -68,5 +68,5 @@ void FireDueAlarm(HWND mainWindow) {
 
     Firing = false;
     RecomputeSchedule();
-    FireNextIfDue(mainWindow, fired, firedTime);
+    return FireNextIfDue(mainWindow, fired, firedTime);
 }

@@ -32,7 +32,21 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 // Made hidden before it is due: creating the dialog is most of the time
 // between an alarm's moment and its notice on screen. It is filled and
 // shown only once the firing step has found the alarm due.
-PreparedDialog Notices(IDD_ALARM_NOTICE, NoticeProc);
+// Two wait: alarms due at the same moment come one right after the other,
+// and the second must not wait for its window to be made when the first
+// was answered before the thread had an idle moment to make it.
+constexpr int kNoticesAhead = 2;
+PreparedDialog Notices[kNoticesAhead] = {{IDD_ALARM_NOTICE, NoticeProc}, {IDD_ALARM_NOTICE, NoticeProc}};
+int NextNotice = 0;       // the one taken next; made first
+bool NoticeMade = false;  // a dialog was made since it was cleared
+// The notice being shown, until its first focus has gone to "Snooze....".
+HWND FocusOnShow = nullptr;
+
+HWND TakeNotice(HWND owner) {
+    HWND dialog = Notices[NextNotice].Take(owner);
+    NextNotice = (NextNotice + 1) % kNoticesAhead;
+    return dialog;
+}
 
 bool IsWarning(uint32_t action) { return ActionOf(action).notice == NoticeKind::Warning; }
 
@@ -74,10 +88,12 @@ void OnOpen(HWND dialog) {
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);
     }
     CentreOnScreen(dialog);
+    FocusOnShow = dialog;
     // Shown above every other window, also where the system-modal style
     // alone does not make it so.
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(dialog);
+    FocusOnShow = nullptr;
     SetFocus(GetDlgItem(dialog, IDC_AN_SNOOZE));
     // Alarms of the same moment come one after the other: the next notice
     // is made while this one is open, once it is on screen.
@@ -177,11 +193,20 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     // Made ahead of the alarm (below): only what is the same for every
     // alarm is set up here, the rest when it is shown.
     case WM_INITDIALOG:
+        NoticeMade = true;
         FillChoices(dialog);
         return FALSE;  // the focus goes to "Snooze...." when it is shown
     case WM_DESTROY:
-        Notices.Forget(dialog);
+        for (PreparedDialog& notice : Notices) notice.Forget(dialog);
         return FALSE;
+    // Activated as it is shown, the dialog would hand the focus to its first
+    // tab stop, the postpone list, and the list would be drawn twice as it
+    // took the focus and gave it on to "Snooze....": the button takes it at once.
+    case WM_SETFOCUS:
+        if (dialog != FocusOnShow) return FALSE;
+        FocusOnShow = nullptr;
+        SetFocus(GetDlgItem(dialog, IDC_AN_SNOOZE));
+        return TRUE;
     case WM_TIMER:
         if (wParam == TimerRepeatSound) StartActionThreadFor(NoticeAlarm, dialog);
         if (wParam == TimerEnd) OnEndTimer(dialog);
@@ -207,14 +232,25 @@ void AlarmNotice(HWND owner) {
     // not be cut off by the idle sleep; after a wake for this alarm the
     // display stays on too.
     platform::KeepAwake(WokenForAlarm ? platform::AwakeSystemDisplay : platform::AwakeSystem);
-    RunModal(owner, Notices.Take(owner), OnOpen);
+    RunModal(owner, TakeNotice(owner), OnOpen);
     platform::KeepAwake(platform::AwakeAsUsual);
     WokenForAlarm = false;
     // Made while this one was open, unless it closed before an idle moment.
     WhenIdle(PrepareNotice, owner);
 }
 
-void PrepareNotice(HWND owner) { Notices.Prepare(owner); }
+void PrepareNotice(HWND owner) {
+    // One a moment: making one holds the thread for a while, and the rest
+    // of the queue comes first.
+    for (int i = 0; i < kNoticesAhead; ++i) {
+        NoticeMade = false;
+        Notices[(NextNotice + i) % kNoticesAhead].Prepare(owner);
+        if (NoticeMade) {
+            WhenIdle(PrepareNotice, owner);
+            return;
+        }
+    }
+}
 
 void SnoozeAlarm(uint32_t preset, HWND owner) {
     AlarmTime kept = WorkingAlarm.Time;

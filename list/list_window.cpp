@@ -10,6 +10,7 @@
 #include "platform/timers.h"
 #include "resources/resource.h"
 #include "ui/app.h"
+#include "ui/idle.h"
 #include "ui/toolbar.h"
 #include "ui/tray_icon.h"
 
@@ -37,6 +38,10 @@ constexpr ToolButton kListButtons[] = {
 // that nothing fires under an alarm that is being changed.
 void StopAlarmTimer() { platform::StopMainTimer(TimerAlarm); }
 
+// The shell takes a while to answer: the tip says "Alarms Being Modified"
+// once the window is on screen.
+void RefreshTip(HWND) { RefreshTrayTip(); }
+
 HWND CreateStatusBar(HWND window) {
     return CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LW_STATUS)),
@@ -46,7 +51,7 @@ HWND CreateStatusBar(HWND window) {
 LRESULT OnCreate(HWND window) {
     ListOpen = true;
     StopAlarmTimer();
-    RefreshTrayTip();
+    WhenIdle(RefreshTip, window);
     WindowRequest = RequestNone;
     EditorMode = Existing;
 

@@ -20,6 +20,7 @@
 #include "shell/tray.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/idle.h"
 #include "ui/message_box.h"
 #include "ui/tray_icon.h"
 
@@ -31,12 +32,22 @@ constexpr uint32_t kForceFlag = EWX_FORCE;
 UINT TaskbarCreatedMessage = 0;
 UINT ShowListMessage = 0;
 
+// Set once the start's delay has passed ("/s" takes the icon away then).
+bool StartupDelayOver = false;
+
+// The shell takes a while to answer: the icon waits until the start's first
+// window is on screen (the list window's tip follows it).
+void AddIcon(HWND) {
+    if (StartupDelayOver && Settings.SilentRun) return;
+    AddTrayIcon(kVersionCaption);
+}
+
 void OnCreate(HWND window) {
     MainWindow = window;
     platform::SetTimerWindow(window);
     TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
     ShowListMessage = RegisterWindowMessageA(kShowListMessageName);
-    AddTrayIcon(kVersionCaption);
+    WhenIdle(AddIcon, window);
     HoldQuickKey();
     AlarmTimerArmed = false;
     BeginCatchUp(Now());
@@ -59,6 +70,7 @@ void OnMenuCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void OnStartupDelay() {
     platform::StopMainTimer(TimerRecheck);
+    StartupDelayOver = true;
     RefreshStatus();
     if (!ListOpen && !Firing) RecomputeSchedule();
     if (Settings.SilentRun) RemoveTrayIcon();
@@ -102,8 +114,9 @@ void TellRefusedWrites() {
 }
 
 void OnTimer(HWND window, WPARAM id) {
+    bool firesNext = false;
     switch (id) {
-    case TimerAlarm: FireDueAlarm(window); break;
+    case TimerAlarm: firesNext = FireDueAlarm(window); break;
     case TimerRecheck: OnStartupDelay(); break;
     case TimerIdleExit: OnIdleExit(window); break;
     case TimerPause: EndPause(); break;
@@ -111,7 +124,9 @@ void OnTimer(HWND window, WPARAM id) {
     case TimerForce: OnForceShutdown(); break;
     case TimerImportWait: OnImportWait(); break;
     }
-    if (IsWindow(window)) RefreshTrayTip();
+    // An alarm of the same moment fires next: the tip waits for it, so that
+    // the shell does not hold its notice back (it comes after that one).
+    if (IsWindow(window) && !firesNext) RefreshTrayTip();
     TellRefusedWrites();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The screen changes size between the start and the alarm (1024x768, then
-# 640x480): the notice, made ahead at the start, shows centred on the screen
-# as it is then, wholly on it.
+# 640x480): the notice, one of the two made ahead at the start, shows
+# centred on the screen as it is then, wholly on it.
 source "$(dirname "$0")/e2e_lib.sh"
 setup_virtual_desktop
 read -r width height _ <<<"$(probe screen)"
@@ -10,8 +10,9 @@ read -r width height _ <<<"$(probe screen)"
 due="$(probe addalarm "$APP/sVokAlm.dat" 16 "E2E centred" 6)"
 [ -n "$due" ] || fail "no alarm made"
 start_program /q
-for _ in $(seq 100); do [ "$(probe count "VokAlarm 1.22" "#32770" hidden)" = 1 ] && break; sleep 0.1; done
-[ "$(probe count "VokAlarm 1.22" "#32770" hidden)" = 1 ] || fail "no notice made ahead at the start"
+# Two are made ahead, one an idle moment, for alarms of the same moment.
+for _ in $(seq 100); do [ "$(probe count "VokAlarm 1.22" "#32770" hidden)" = 2 ] && break; sleep 0.1; done
+[ "$(probe count "VokAlarm 1.22" "#32770" hidden)" = 2 ] || fail "not two notices made ahead at the start"
 probe screen 640 480 >/dev/null || fail "the screen size cannot be changed"
 read -r width height left top right bottom <<<"$(probe screen)"
 [ "$width x $height" = "640 x 480" ] || fail "the screen is $width x $height after the change"
