@@ -60,7 +60,7 @@ void SetStatusParts() {
 }
 
 void CreateStatusBar(HWND dialog) {
-    Editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+    Editor.status = CreateWindowExA(0, kStatusBarClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                     dialog,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS_BAR)),
                                     AppInstance, nullptr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/add_record.h"
@@ -37,12 +37,17 @@ std::string SameAlarmKey(const WorkingAlarmRecord& w) {
     return key + w.Text;
 }
 
-std::unordered_set<std::string> KeysOfTable() {
-    std::unordered_set<std::string> keys;
+// The keys as a map (to their order, of no use) rather than a set: the program
+// keeps one kind of hash table of texts, the zones' and the calendar's UIDs'.
+using KeySet = std::unordered_map<std::string, size_t>;
+
+KeySet KeysOfTable() {
+    KeySet keys;
     for (uint32_t r : LiveRecords(AlarmTable)) {
         WorkingAlarmRecord w;
         ReadAlarm(AlarmTable, r, w);
-        keys.insert(SameAlarmKey(w));
+        const std::string key = SameAlarmKey(w);
+        keys.emplace(key, keys.size());
     }
     return keys;
 }
@@ -87,11 +92,12 @@ ImportCounts AddPlannedAlarms(const ImportPlan& plan, const ImportQuestions& ask
     counts.linesNotRead = plan.linesNotRead;
     counts.remotePaths = plan.remotePaths;
     // The alarms new to the table, once each, in the plan's order.
-    std::unordered_set<std::string> keys = KeysOfTable();
+    KeySet keys = KeysOfTable();
     std::vector<const ImportedAlarm*> fresh;
     PathQuestion question;
     for (const ImportedAlarm& a : plan.alarms) {
-        if (!keys.insert(SameAlarmKey(AsRecord(a))).second) {
+        const std::string key = SameAlarmKey(AsRecord(a));
+        if (!keys.emplace(key, keys.size()).second) {
             ++counts.skipped;
             continue;
         }

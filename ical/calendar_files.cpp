@@ -34,17 +34,19 @@ ImportStatus ReadWhole(const char* path, std::string& bytes) {
 
 PlannedFile PlanCalendarFile(const char* path, AlarmTime now) {
     PlannedFile planned;
-    std::string bytes;
-    planned.status = ReadWhole(path, bytes);
-    if (planned.status != ImportStatus::Imported) return planned;
     CalendarDraft calendar;
-    switch (ParseCalendar(bytes.data(), bytes.size(), calendar)) {
-    case ParseResult::Calendar: break;
-    case ParseResult::NotCalendar: planned.status = ImportStatus::NotCalendar; return planned;
-    case ParseResult::Broken:
-    case ParseResult::TooDeep: planned.status = ImportStatus::Broken; return planned;
+    {
+        // The file's bytes go once read: the drafts hold what is needed.
+        std::string bytes;
+        planned.status = ReadWhole(path, bytes);
+        if (planned.status != ImportStatus::Imported) return planned;
+        switch (ParseCalendar(bytes.data(), bytes.size(), calendar)) {
+        case ParseResult::Calendar: break;
+        case ParseResult::NotCalendar: planned.status = ImportStatus::NotCalendar; return planned;
+        case ParseResult::Broken:
+        case ParseResult::TooDeep: planned.status = ImportStatus::Broken; return planned;
+        }
     }
-    std::string().swap(bytes);  // the drafts hold what is needed
     PlanImport(calendar, now, planned.plan);
     return planned;
 }

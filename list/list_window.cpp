@@ -43,7 +43,7 @@ void StopAlarmTimer() { platform::StopMainTimer(TimerAlarm); }
 void RefreshTip(HWND) { RefreshTrayTip(); }
 
 HWND CreateStatusBar(HWND window) {
-    return CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
+    return CreateWindowExA(0, kStatusBarClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LW_STATUS)),
                            AppInstance, nullptr);
 }

@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "core/state.h"
+
 void RunOptionsDialog(HWND owner);
 
 // The auto-start entry: HKCU\<kRunKey>, value "VokAlarm.exe" = "<full path>" /q.
 constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr char kRunValueName[] = "VokAlarm.exe";
+inline constexpr const char* kRunValueName = kProgramFileName;  // the same name
 constexpr uint32_t kRunPathSize = 1024;  // the program's path; more than MAX_PATH
 
 // The program's full path: the running module's own file name, whatever the

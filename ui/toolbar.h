@@ -12,6 +12,8 @@ struct ToolButton {
 
 // The toolbar's own control id in its parent.
 constexpr int kAlarmToolbarId = 59;
+// The class of the status bar below the toolbar's windows, named once.
+inline constexpr char kStatusBarClass[] = "msctls_statusbar32";
 
 // Its images at the parent's DPI. A tab stop: arrows move between its
 // buttons, Space or Enter presses the one with the focus.
