@@ -24,27 +24,26 @@ enum class Fate { Done, Fail, Torn, Dropped };
 
 // Counts one change to the disk and says what becomes of it. After a
 // pretended crash the caller must not notice anything: dropped changes
-// report success. A write or length change (grows) refused while writes are
-// refused; a delete or rename (frees, or takes no room) is not.
-Fate NextWrite(bool grows = false) {
+// report success. A refused one says why: a full disk while every change is
+// refused.
+Fate NextWrite() {
     FileFaults& f = g_faults;
     ++f.writes;
-    if (f.failWrite != 0 && f.writes == f.failWrite) return Fate::Fail;
-    if (grows && f.refuseWrites) return Fate::Fail;
+    if (f.refuseWrites || (f.failWrite != 0 && f.writes == f.failWrite)) {
+        g_problem = f.refuseWrites ? WriteProblem::DiskFull : WriteProblem::Other;
+        return Fate::Fail;
+    }
     if (f.crashAfterWrite != 0 && f.writes > f.crashAfterWrite) return Fate::Dropped;
     if (f.tornWrite != 0 && f.writes > f.tornWrite) return Fate::Dropped;
     if (f.tornWrite != 0 && f.writes == f.tornWrite) return Fate::Torn;
     return Fate::Done;
 }
 
-// A change the fault hooks refused: a full disk while writes are refused.
-void FailedByFault() { g_problem = g_faults.refuseWrites ? WriteProblem::DiskFull : WriteProblem::Other; }
-
 // For a change that is never half done (a length, a name): 0 do it, 1 report
 // success without doing it, -1 refuse.
-int WholeChange(bool grows = false) {
-    switch (NextWrite(grows)) {
-    case Fate::Fail: FailedByFault(); return -1;
+int WholeChange() {
+    switch (NextWrite()) {
+    case Fate::Fail: return -1;
     case Fate::Dropped:
     case Fate::Torn: return 1;
     case Fate::Done: break;
@@ -74,7 +73,6 @@ bool File::Open(const char* path, FileMode mode) {
     Close();
     failure_ = FileFailure::Other;
     if (path == nullptr) return false;
-    if (++g_faults.opens == g_faults.failOpen) return false;
     failure_ = FileFailure::None;
     handle_ = native::Open(path, mode, failure_);
     path_ = path;
@@ -102,11 +100,8 @@ void File::Changed() {
 uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
     if (!IsOpen()) return 0;
     Changed();
-    const Fate fate = NextWrite(true);
-    if (fate == Fate::Fail) {
-        FailedByFault();
-        return 0;
-    }
+    const Fate fate = NextWrite();
+    if (fate == Fate::Fail) return 0;
     if (fate == Fate::Dropped) return count;
     const uint32_t size = fate == Fate::Torn ? std::min(count, g_faults.tornLength) : count;
     if (g_faults.watch) g_faults.watch->Before(handle_, path_.c_str(), offset, size, false);
@@ -124,7 +119,7 @@ uint32_t File::WriteAt(uint64_t offset, const void* buffer, uint32_t count) {
 bool File::SetEnd(uint64_t length) {
     if (!IsOpen()) return false;
     Changed();
-    if (int pretend = WholeChange(true)) return pretend > 0;
+    if (int pretend = WholeChange()) return pretend > 0;
     if (g_faults.watch) g_faults.watch->Before(handle_, path_.c_str(), length, ~0ull, true);
     if (!native::SetEnd(handle_, length)) return Refused();
     if (g_faults.watch) g_faults.watch->After(handle_, nullptr, 0);

@@ -2,8 +2,8 @@
 // system's files. Every read and write names its own 64-bit offset, so no
 // caller depends on a shared file pointer.
 //
-// The fault hooks let tests fail the Nth open, read or write, refuse every
-// write for a while as a full disk does, stop the machine
+// The fault hooks let tests fail the Nth read or write, refuse every write
+// for a while as a full disk does, stop the machine
 // after write N (later changes silently never reach the disk), cut write N
 // part-way and stop there (a torn write), or look at the files after every
 // change that reached the disk, as a process killed there would leave them.
@@ -111,17 +111,14 @@ protected:
 // Fault injection for tests. Counters count calls made through this seam
 // since the last ResetFaults(); 0 disables a fault.
 struct FileFaults {
-    uint64_t failOpen = 0;        // the Nth Open fails (Other), as for a file that cannot be had
     uint64_t failRead = 0;        // the Nth ReadAt transfers nothing
     uint64_t failWrite = 0;       // the Nth write transfers nothing
-    bool refuseWrites = false;    // every write and length change is refused as by a full
-                                  // disk, until cleared; deletes and renames still work
+    bool refuseWrites = false;    // every change is refused, as by a full disk, until cleared
     uint64_t crashAfterWrite = 0; // writes after the Nth are dropped
     uint64_t tornWrite = 0;       // the Nth write reaches the disk only in part...
     uint32_t tornLength = 0;      // ...its first tornLength bytes; later writes are dropped
     bool skipFlush = false;       // flushes are counted but not done (fast tests)
     ChangeWatch* watch = nullptr; // told of every change (the power-loss mode, platform/power_loss.h)
-    uint64_t opens = 0;
     uint64_t reads = 0;
     uint64_t writes = 0;
     uint64_t flushes = 0;

@@ -9,6 +9,7 @@
 #include "store/alarm_table.h"
 #include "ui/add_alarm.h"
 #include "ui/app.h"
+#include "ui/tray_icon.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -125,8 +126,7 @@ void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line) {
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kCannotWriteDatabase);
         break;
     case QuickAddResult::Busy:
-        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "",
-                    "Close the open VokAlarm windows, then try again");
+        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kAlarmsBeingModified);
         break;
     case QuickAddResult::NoAnswer:
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The running VokAlarm did not answer");

@@ -7,9 +7,9 @@
 #include "store/text.h"
 #include "ui/app.h"
 
-namespace {
+const char kAlarmsBeingModified[] = "Alarms Being Modified";
 
-constexpr const char* kListOpenTip = "Alarms Being Modified";
+namespace {
 
 UniqueIcon TrayIconImage;
 // Whether the icon belongs in the tray: set when it is added, cleared only
@@ -96,7 +96,7 @@ void AddTrayIcon(const char* tip) {
 }
 
 void RefreshTrayTip() {
-    CutTrayTip(ListOpen ? kListOpenTip : StatusText, TipShown);
+    CutTrayTip(ListOpen ? kAlarmsBeingModified : StatusText, TipShown);
     if (IconWanted) NotifyShell(NIM_MODIFY);
 }
 

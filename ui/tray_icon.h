@@ -5,8 +5,12 @@
 #include <shellapi.h>
 #include <cstdint>
 
+// The tip while the list window is open; also why a second start's "/add"
+// was refused while a window works on the alarms (ui/quick_alarm_box.h).
+extern const char kAlarmsBeingModified[];
+
 void AddTrayIcon(const char* tip);
-void RefreshTrayTip();  // "Alarms Being Modified" while the list is open, else StatusText
+void RefreshTrayTip();  // kAlarmsBeingModified while the list is open, else StatusText
 void RemoveTrayIcon();
 // The registered "TaskbarCreated" message: the icon is added again.
 void OnTaskbarCreated();

@@ -93,8 +93,7 @@ before="$(records)"
 start_program /add "in 20 min Busy"
 adder=$VOK_PID
 said="$(answer)"
-[ "$said" = "This alarm was not added:|in 20 min Busy||Close the open VokAlarm windows, then try again|" ] ||
-  fail "the box said: $said"
+[ "$said" = "This alarm was not added:|in 20 min Busy||Alarms Being Modified|" ] || fail "the box said: $said"
 wait_exit "$adder" 30 || fail "/add beside Options did not end"
 status=0; wait "$adder" || status=$?
 [ "$status" = 1 ] || fail "/add beside Options ended with $status"

@@ -185,9 +185,7 @@ TEST_F(QuickAlarmTest, AHandedOverLineComesOnlyFromTheProgramAndNotWhileAWindowW
         HWND box = d.WaitFor(kVersionCaption);
         std::vector<std::string> shown;
         for (int id = IDC_MB_TEXT1; id <= IDC_MB_TEXT4; ++id) shown.push_back(gui::Text(box, id));
-        EXPECT_EQ((std::vector<std::string>{"This alarm was not added:", line, "",
-                                            "Close the open VokAlarm windows, then try again"}),
-                  shown);
+        EXPECT_EQ((std::vector<std::string>{"This alarm was not added:", line, "", "Alarms Being Modified"}), shown);
         gui::Click(box, IDOK);
         d.WaitGone(box);
     });

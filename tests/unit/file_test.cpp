@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/file.h"
 #include "store_test_files.h"
@@ -108,29 +112,34 @@ TEST(PlatformFile, MoveOverReplacesTheTargetInOneStep) {
 
 // A scratch file that a replace stopped midway left behind (an export
 // killed) does not outlive the next replace, whether that one succeeds or
-// fails: written over and renamed, removed when the write or the rename is
-// refused, removed first when it cannot be written over.
+// fails: written over and renamed, or removed when the write or the rename
+// is refused.
 TEST(PlatformFile, NoScratchFileOutlivesTheNextReplace) {
     ScratchFile path("whole"), scratch("whole.part");
     struct Case {
         const char* what;
-        uint64_t failOpen, failWrite;
-        bool replaced;
+        uint64_t failWrite;
     };
-    for (Case c : {Case{"replaced", 0, 0, true}, Case{"the write refused", 0, 1, false},
-                   Case{"the rename refused", 0, 2, false}, Case{"not to be written over", 1, 0, true},
-                   Case{"not to be written over nor removed", 1, 1, false}}) {
+    for (Case c : {Case{"replaced", 0}, Case{"the write refused", 1}, Case{"the rename refused", 2}}) {
         SCOPED_TRACE(c.what);
         WriteBytes(path.path, {'o', 'l', 'd'});
         WriteBytes(scratch.path, {'h', 'a', 'l', 'f'});
         platform::ResetFaults();
-        platform::Faults().failOpen = c.failOpen;
         platform::Faults().failWrite = c.failWrite;
-        EXPECT_EQ(c.replaced, platform::ReplaceFileWhole(path.c_str(), scratch.c_str(), "new!", 4));
+        EXPECT_EQ(c.failWrite == 0, platform::ReplaceFileWhole(path.c_str(), scratch.c_str(), "new!", 4));
         platform::ResetFaults();
-        EXPECT_EQ(c.replaced ? Bytes({'n', 'e', 'w', '!'}) : Bytes({'o', 'l', 'd'}), ReadBytes(path.path));
-        EXPECT_EQ(c.failOpen && c.failWrite, platform::FileExists(scratch.c_str()));
+        EXPECT_EQ(c.failWrite == 0 ? Bytes({'n', 'e', 'w', '!'}) : Bytes({'o', 'l', 'd'}), ReadBytes(path.path));
+        EXPECT_FALSE(platform::FileExists(scratch.c_str()));
     }
+#ifndef _WIN32
+    // One that cannot be written over (on Windows a hidden file; here a link
+    // into a folder that is not there) is removed, and the replace goes on.
+    ASSERT_EQ(0, symlink("/no-such-folder-of-vokalarm/part", scratch.c_str()));
+    EXPECT_TRUE(platform::ReplaceFileWhole(path.c_str(), scratch.c_str(), "new!", 4));
+    EXPECT_EQ(Bytes({'n', 'e', 'w', '!'}), ReadBytes(path.path));
+    struct stat st;
+    EXPECT_NE(0, lstat(scratch.c_str(), &st));
+#endif
 }
 
 // Every change that reaches the disk is counted and reported; reads, opens
