@@ -2,7 +2,6 @@
 // the controls that act at once: day buttons, "Use", "Change", dropped files.
 #include <windows.h>
 #include <commctrl.h>
-#include <commdlg.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -10,6 +9,7 @@
 #include "core/state.h"
 #include "editor/editor_internal.h"
 #include "platform/handles.h"
+#include "platform/late_dlls_win.h"
 #include "resources/resource.h"
 #include "store/alarm_table.h"
 #include "store/repeat_rule.h"
@@ -169,7 +169,7 @@ void ChooseFile(bool program) {
     open.lpstrTitle = kVersionCaption;
     open.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
                  OFN_HIDEREADONLY;
-    if (GetOpenFileNameA(&open)) SetFileText(path);
+    if (late::GetOpenFileNameA(&open)) SetFileText(path);
 }
 
 LRESULT CALLBACK DropToDialog(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,

@@ -1,13 +1,13 @@
 // The real system calls behind the alarm actions.
 #include "firing/action_calls.h"
 
-#include <mmsystem.h>
 #include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
 
 #include "platform/handles.h"
+#include "platform/late_dlls_win.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ void PlayWaveFile(const char* path) {
     // Without SND_NODEFAULT a file that cannot be found plays the default
     // sound; an empty name (a random pick that found nothing) asks for it.
     if (path[0])
-        PlaySoundA(path, nullptr, SND_FILENAME | SND_ASYNC);
+        late::PlaySoundA(path, nullptr, SND_FILENAME | SND_ASYNC);
     else
-        PlaySoundA("SystemDefault", nullptr, SND_ALIAS | SND_ASYNC);
+        late::PlaySoundA("SystemDefault", nullptr, SND_ALIAS | SND_ASYNC);
 }
 
 void OpenWithDefaultVerb(const char* path, const char* parameters) {

@@ -1,9 +1,9 @@
 #include "ui/calendar_dialog.h"
 
-#include <commdlg.h>
 
 #include "core/state.h"
 #include "platform/handles.h"
+#include "platform/late_dlls_win.h"
 #include "ui/app.h"
 
 namespace {
@@ -83,9 +83,9 @@ bool ChooseCalendarFile(CalendarDialog kind, char* path) {
     if (kind == CalendarDialog::Export) {
         dialog.lpstrTitle = "Export Alarms";
         dialog.Flags |= OFN_OVERWRITEPROMPT;
-        return GetSaveFileNameA(&dialog) != 0;
+        return late::GetSaveFileNameA(&dialog) != 0;
     }
     dialog.lpstrTitle = "Import Alarms";
     dialog.Flags |= OFN_FILEMUSTEXIST;
-    return GetOpenFileNameA(&dialog) != 0;
+    return late::GetOpenFileNameA(&dialog) != 0;
 }

@@ -9,6 +9,24 @@ constexpr const char* kEndedProperty = "VokModalEnded";
 
 bool Ended(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
 
+// A closed dialog waits, hidden, for an idle moment to be destroyed: that
+// takes a while, and the window the user waits for next (the notice of an
+// alarm of the same moment) comes first. One waits at most.
+HWND Closed = nullptr;
+
+void DestroyClosed(HWND) {
+    HWND dialog = Closed;
+    Closed = nullptr;
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+}
+
+// Ended, the dialog was hidden; a quit leaves it to go with its owner.
+void DestroyWhenIdle(HWND dialog) {
+    DestroyClosed(nullptr);
+    Closed = dialog;
+    WhenIdle(DestroyClosed, dialog);
+}
+
 }  // namespace
 
 HWND PreparedDialog::Make(HWND owner) const {
@@ -64,7 +82,7 @@ void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
     if (enableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) {
         RemovePropA(dialog, kEndedProperty);
-        DestroyWindow(dialog);
+        DestroyWhenIdle(dialog);
     }
 }
 

@@ -40,7 +40,8 @@ private:
 // Runs a dialog that exists (hidden) as DialogBox runs one: disables the
 // owner, lets open fill the dialog and show it (shown after it if it did
 // not), dispatches every message of the thread until EndModal(dialog), then
-// enables the owner and destroys the dialog. A quit message ends it too, and
+// enables the owner and leaves the dialog, hidden, to be destroyed at the
+// next idle moment. A quit message ends it too, and
 // is posted again for the loop outside. Work waiting for an idle moment
 // (ui/idle.h) runs in it.
 void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog));

@@ -1,6 +1,6 @@
 // The notices made ahead of their alarms: two wait hidden until the firing
 // shows one, the very window that was prepared; the one taken is made again
-// while its notice is open; a notice answered at once still leaves one ready
+// while its notice is open, and destroyed at an idle moment once answered; a notice answered at once still leaves one ready
 // for an alarm of the same moment; each is centred on the screen as it is
 // when it is shown, with the focus on "Snooze....".
 #include <windows.h>
@@ -82,6 +82,9 @@ TEST_F(NoticeAheadTest, TwoWaitHiddenAndTheOlderIsTheOneShown) {
     HWND first = Show(AddAlarm({0, "first", 6}), true, nullptr, &snoozeFocused);
     ASSERT_TRUE(Holds(ready, first));
     EXPECT_TRUE(snoozeFocused) << "the focus is on Snooze.... as the notice shows";
+    // Destroyed at the next idle moment, not before the next notice can come.
+    EXPECT_TRUE(IsWindow(first) && !IsWindowVisible(first));
+    Settle();
     EXPECT_FALSE(IsWindow(first));
     const std::vector<HWND> next = Notices(false);
     ASSERT_EQ(2u, next.size());
