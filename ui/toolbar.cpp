@@ -35,9 +35,11 @@ LRESULT CALLBACK ToolbarOwnsImages(HWND toolbar, UINT message, WPARAM wParam, LP
 // strip. A bitmap that cannot be loaded adds blanks, so that image k stays
 // bitmap 100 + k.
 void AddBitmap(HIMAGELIST images, int resource, int size, int count) {
-    // The image list copies the picture; ours goes when this returns.
+    // The image list copies the picture; ours goes when this returns. A
+    // section, not a bitmap of the screen's format: the image list converts
+    // it anyway, and the screen's format takes many times as long to make.
     UniqueGdiObject bitmap(LoadImageA(AppInstance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0,
-                                      LR_DEFAULTCOLOR));
+                                      LR_CREATEDIBSECTION));
     if (!bitmap) bitmap.Reset(CreateBitmap(size * count, size, 1, 32, nullptr));
     ImageList_AddMasked(images, static_cast<HBITMAP>(bitmap.Get()), kTransparent);
 }
