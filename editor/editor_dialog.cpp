@@ -124,8 +124,7 @@ BOOL OnInitDialog(HWND dialog) {
     EditorOpen = true;
     EditorBoxes = 0;
 
-    Editor.toolbar = CreateAlarmToolbar(dialog, kEditorButtons,
-                                        static_cast<int>(sizeof kEditorButtons / sizeof kEditorButtons[0]));
+    Editor.toolbar = CreateAlarmToolbar(dialog, kEditorButtons);
     Editor.keys.Reset(SetWindowsHookExA(WH_MSGFILTER, EditorKeys, nullptr, GetCurrentThreadId()));
     RegisterFixedTips(dialog);
     CreateStatusBar(dialog);

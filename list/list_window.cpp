@@ -58,8 +58,7 @@ LRESULT OnCreate(HWND window) {
     ListControls = ListWindowControls();
     ListControls.window = window;
     ListControls.dpi = DpiOf(window);
-    ListControls.toolbar =
-        CreateAlarmToolbar(window, kListButtons, sizeof kListButtons / sizeof kListButtons[0]);
+    ListControls.toolbar = CreateAlarmToolbar(window, kListButtons);
     ListControls.status = CreateStatusBar(window);
     RECT client = {};
     GetClientRect(window, &client);

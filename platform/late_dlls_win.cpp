@@ -17,7 +17,7 @@ FARPROC Find(Library library, const char* name) {
     if (!module) {
         char path[MAX_PATH + 16];
         const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return nullptr;
+        if (length - 1 >= MAX_PATH - 1) return nullptr;  // none (0), or longer than the room
         lstrcpyA(path + length, LibraryFile[library]);
         module = LoadLibraryA(path);
         if (!module) return nullptr;

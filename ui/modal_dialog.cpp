@@ -17,7 +17,7 @@ HWND Closed = nullptr;
 void DestroyClosed(HWND) {
     HWND dialog = Closed;
     Closed = nullptr;
-    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (dialog) DestroyWindow(dialog);  // it may have gone with its owner meanwhile: nothing done then
 }
 
 // Ended, the dialog was hidden; a quit leaves it to go with its owner.

@@ -61,17 +61,16 @@ HIMAGELIST MakeImages(int size) {
     return images;
 }
 
-TBBUTTON MakeButton(const ToolButton& b) {
-    TBBUTTON button = {};
+// Into a button of zeros.
+void MakeButton(const ToolButton& b, TBBUTTON& button) {
     if (b.image < 0) {
         button.fsStyle = BTNS_SEP;
-        return button;
+        return;
     }
     button.iBitmap = b.image;
     button.idCommand = b.command;
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = b.check ? BTNS_CHECK : BTNS_BUTTON;
-    return button;
 }
 
 }  // namespace
@@ -89,10 +88,10 @@ HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count) {
     SetWindowSubclass(toolbar, ToolbarOwnsImages, 0, 0);
     TakeToolbarKeys(toolbar);
     SetToolbarDpi(toolbar, DpiOf(parent));
-    for (int i = 0; i < count; ++i) {
-        TBBUTTON button = MakeButton(buttons[i]);
-        SendMessageA(toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
-    }
+    // All in one message: the toolbar lays itself out once, not once a button.
+    TBBUTTON all[kMostToolButtons] = {};
+    for (int i = 0; i < count; ++i) MakeButton(buttons[i], all[i]);
+    SendMessageA(toolbar, TB_ADDBUTTONSA, count, reinterpret_cast<LPARAM>(all));
     SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
     return toolbar;
 }

@@ -17,7 +17,13 @@ inline constexpr char kStatusBarClass[] = "msctls_statusbar32";
 
 // Its images at the parent's DPI. A tab stop: arrows move between its
 // buttons, Space or Enter presses the one with the focus.
+constexpr int kMostToolButtons = 16;  // separators counted
 HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count);
+template <int Count>
+HWND CreateAlarmToolbar(HWND parent, const ToolButton (&buttons)[Count]) {
+    static_assert(Count <= kMostToolButtons, "more buttons than a toolbar takes");
+    return CreateAlarmToolbar(parent, buttons, Count);
+}
 // The keyboard handling of a tab stop, for CreateAlarmToolbar.
 void TakeToolbarKeys(HWND toolbar);
 // Images and buttons for another DPI (the parent's WM_DPICHANGED).
