@@ -1,7 +1,5 @@
 #include "shell/calendar_commands.h"
 
-#include <psapi.h>
-
 #include <memory>
 #include <new>
 #include <string>
@@ -12,7 +10,6 @@
 #include "ical/calendar_files.h"
 #include "list/list_window.h"
 #include "platform/file.h"
-#include "platform/handles.h"
 #include "platform/timers.h"
 #include "platform/worker_thread.h"
 #include "scheduler/schedule.h"
