@@ -98,6 +98,21 @@ start_program() {
   STARTED_PIDS+=("$VOK_PID")
 }
 
+# Adds the alarm "Due meanwhile", due in $1 seconds, starts the instance
+# quietly and, $2 seconds before the alarm is due, hands the calendar file $3
+# over to it with "/import". Sets DUE (the alarm's time in ticks), RUNNING
+# (the instance), HANDED (the hand-over's time) and HANDING (the start that
+# hands the file over).
+hand_over_before_due() {
+  DUE="$(probe addalarm "$APP/sVokAlm.dat" "$1" "Due meanwhile" 6)"
+  start_program /q
+  RUNNING=$VOK_PID
+  while [ "$(probe now)" -lt $((DUE - $2 * 10000000)) ]; do sleep 0.1; done
+  HANDED="$(probe now)"
+  start_program /import "$3"
+  HANDING=$VOK_PID
+}
+
 # Waits up to $2 seconds for process $1 to end.
 wait_exit() {
   local pid="$1" seconds="$2" i

@@ -34,25 +34,19 @@ rule+=";BYMINUTE=$(numbers 0 59);BYSECOND=$(numbers 0 59);BYSETPOS=1"
 printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//e2e//EN BEGIN:VEVENT DTSTART:20200101T000000 \
   "RRULE:$rule" SUMMARY:Expanding END:VEVENT END:VCALENDAR > "$APP/expanding.ics"
 echo "the calendar: $(size_of "$APP/expanding.ics") bytes"
-due="$(probe addalarm "$db" 30 "Due meanwhile" 6)"
-start_program /q
-running=$VOK_PID
-while [ "$(probe now)" -lt $((due - 60000000)) ]; do sleep 0.2; done
-handed="$(probe now)"
-start_program /import expanding.ics
-handing=$VOK_PID
+hand_over_before_due 30 6 expanding.ics
 got="$(answer)"
 answered="$(probe now)"
-echo "answered $(( (answered - handed) / 10000 )) ms after the hand-over: $got"
-[ $(( answered - handed )) -lt 100000000 ] || fail "the answer took more than 10 seconds"
+echo "answered $(( (answered - HANDED) / 10000 )) ms after the hand-over: $got"
+[ $(( answered - HANDED )) -lt 100000000 ] || fail "the answer took more than 10 seconds"
 [ "$got" = "0 imported|0 as a one-off|1 skipped||" ] || fail "the answer: $got"
-wait_exit "$handing" 30 || fail "the handing start did not end"
+wait_exit "$HANDING" 30 || fail "the handing start did not end"
 seen="$(probe wait "VokAlarm 1.22" "#32770" 30000)" || fail "no notice"
 [ "$(probe text "VokAlarm 1.22" "#32770" 851)" = "Due meanwhile" ] || fail "not the alarm's notice"
-late_ms=$(( (seen - due) / 10000 ))
+late_ms=$(( (seen - DUE) / 10000 ))
 echo "the notice appeared $late_ms ms after the alarm's time"
 [ "$late_ms" -gt -2000 ] && [ "$late_ms" -lt 2000 ] || fail "the alarm fired $late_ms ms off its time"
 pass "the expanding rule is answered within 10 seconds and the alarm due meanwhile fires on time"
 probe click "VokAlarm 1.22" "#32770" 1
 probe close VOKADLG
-wait_exit "$running" 20 || fail "the running instance did not end"
+wait_exit "$RUNNING" 20 || fail "the running instance did not end"
