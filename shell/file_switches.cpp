@@ -13,10 +13,13 @@
 #include "store/alarm_table.h"
 #include "store/text.h"
 #include "ui/calendar_import.h"
-#include "ui/quick_alarm_box.h"
 #include "ui/message_box.h"
+#include "ui/quick_alarm_box.h"
+#include "ui/tray_icon.h"
 
 namespace {
+
+constexpr const char* kNothingImportedOrExported = "Nothing was imported or exported";
 
 void DatabasePath(char (&path)[kProgramFolderSize + 16]) { ProgramFile(kDatabaseFileName, path, sizeof path); }
 
@@ -34,6 +37,9 @@ unsigned ExportSwitch(const char* file) {
     return ics::ExportCalendarFile(table, file) ? 0 : 1;
 }
 
+// The running instance imports the file, or the user is told why it did
+// not: it takes none while a window works on the alarms, as its tray's
+// import waits then, nor more than a few waiting at once.
 bool HandOver(const char* file) {
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(file, MAX_PATH, full, nullptr);
@@ -41,7 +47,11 @@ bool HandOver(const char* file) {
     HWND running = FindRunningInstance();
     if (!running) return false;
     DWORD_PTR taken = FALSE;
-    return SendHandOver(running, kImportHandOver, full, length + 1, taken) && taken == TRUE;
+    const bool answered = SendHandOver(running, kImportHandOver, full, length + 1, taken);
+    if (answered && taken == TRUE) return true;
+    ShowMessage(nullptr, MessagePlain, kNothingImportedOrExported, full, "",
+                answered ? kAlarmsBeingModified : kRunningDidNotAnswer);
+    return false;
 }
 
 unsigned ImportSwitch(const char* file) {
@@ -90,7 +100,7 @@ unsigned AddSwitch(const char* whole) {
 unsigned RunFileSwitch(const FileSwitch& fileSwitch) {
     // Cut, it would name another file, which would then be written or read.
     if (fileSwitch.Kind != FileSwitchAdd && (fileSwitch.TooLong || (fileSwitch.Path[0] && !FitsAsPath(fileSwitch.Path)))) {
-        ShowMessage(nullptr, MessagePlain, "The file name is too long", "", "Nothing was imported or exported", "");
+        ShowMessage(nullptr, MessagePlain, "The file name is too long", "", kNothingImportedOrExported, "");
         return 1;
     }
     switch (fileSwitch.Kind) {

@@ -129,7 +129,7 @@ void TellQuickAddResult(HWND owner, QuickAddResult result, const char* line) {
         ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kAlarmsBeingModified);
         break;
     case QuickAddResult::NoAnswer:
-        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", "The running VokAlarm did not answer");
+        ShowMessage(owner, MessagePlain, "This alarm was not added:", line, "", kRunningDidNotAnswer);
         break;
     }
 }

@@ -8,6 +8,9 @@
 
 inline constexpr char kQuickAlarmCaption[] = "Quick Alarm";
 constexpr const char* kQuickAlarmHint = "Type when and what, for example: in 10 min Tea";
+// What a second start says when the running instance did not take what it
+// handed over in time.
+inline constexpr char kRunningDidNotAnswer[] = "The running VokAlarm did not answer";
 
 // Runs the box modally over owner, centred on the screen and in the
 // foreground; true when it added an alarm. While the box is open already it

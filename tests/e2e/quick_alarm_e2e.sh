@@ -2,7 +2,8 @@
 # Quick Alarm from outside: "/add TEXT" adds one alarm and ends (0), or says
 # why in the message box and ends with 1, adding nothing; with the program
 # running, the line is handed over, and refused while a window of the
-# program works on the alarms. The running program holds its key
+# program works on the alarms (as a calendar handed over with /import is,
+# and said so). The running program holds its key
 # (Win+Shift+A), so no other program can register it; the key's message
 # opens the box, whose OK adds the alarm typed. Options saves a new key in a
 # 27-byte settings file, and the next start holds that one.
@@ -98,9 +99,22 @@ wait_exit "$adder" 30 || fail "/add beside Options did not end"
 status=0; wait "$adder" || status=$?
 [ "$status" = 1 ] || fail "/add beside Options ended with $status"
 [ "$(records)" = "$before" ] || fail "/add beside Options added an alarm: $(records)"
+pass "/add while Options is open adds nothing, says why and ends with 1"
+
+# A calendar handed over meanwhile is refused the same way, and said so.
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:busy@test\r\nDTSTART:20300101T090000Z\r\nSUMMARY:Busy\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$WORK/busy.ics"
+calendar="$(winepath -w "$WORK/busy.ics")"
+start_program /import "$calendar"
+importer=$VOK_PID
+said="$(answer)"
+[ "$said" = "Nothing was imported or exported|$calendar||Alarms Being Modified|" ] || fail "the box said: $said"
+wait_exit "$importer" 30 || fail "/import beside Options did not end"
+status=0; wait "$importer" || status=$?
+[ "$status" = 1 ] || fail "/import beside Options ended with $status"
+[ "$(records)" = "$before" ] || fail "/import beside Options added an alarm: $(records)"
 probe click "VokAlarm Options" "#32770" 2
 probe gone "VokAlarm Options" "#32770" 10000 || fail "Options did not close"
-pass "/add while Options is open adds nothing, says why and ends with 1"
+pass "/import while Options is open imports nothing, says why and ends with 1"
 
 # ---- Options saves a new key, and the next start holds it ----
 probe command - VOKADLG 2008 || fail "no main window for Options"
