@@ -2,7 +2,7 @@
 # What the shipped file says about itself, read from the file as Windows
 # reads it: the manifest (DPI awareness, supported systems, no elevation,
 # common controls 6), the version resource, and every icon at every size;
-# and that it is still a small program.
+# and that it is still a small program that loads little with itself.
 source "$(dirname "$0")/e2e_lib.sh"
 setup
 
@@ -13,6 +13,39 @@ setup
 size="$(size_of "$APP/VokAlarm.exe")"
 [ "$size" -le $((256 * 1024)) ] || fail "VokAlarm.exe is $size bytes, more than 256 KB"
 pass "VokAlarm.exe is $size bytes"
+
+# The libraries a start does not use are loaded when first used, not with
+# the program: its import table names neither the file choosers' nor the
+# sounds' (each with what it brings is time before the first window).
+imports="$(python3 - "$APP/VokAlarm.exe" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+sections, optional = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+table = pe + 24 + optional
+def offset(rva):
+    for i in range(sections):
+        size, address, _, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
+        if address <= rva < address + max(size, 1):
+            return rva - address + raw
+    raise SystemExit("RVA %x is in no section" % rva)
+at = offset(struct.unpack_from("<I", data, pe + 24 + 104)[0])  # the import directory (PE32)
+names = []
+while True:
+    name = struct.unpack_from("<I", data, at + 12)[0]
+    if name == 0:
+        break
+    start = offset(name)
+    names.append(data[start:data.index(b"\0", start)].decode().lower())
+    at += 20
+print(" ".join(sorted(names)))
+PY
+)" || fail "the import table cannot be read"
+case " $imports " in
+  *" comdlg32.dll "* | *" winmm.dll "*) fail "VokAlarm.exe imports at its start: $imports" ;;
+  *" kernel32.dll "*) pass "VokAlarm.exe loads neither comdlg32 nor winmm with itself ($imports)" ;;
+  *) fail "the import table reads: $imports" ;;
+esac
 
 probe resources "$(winepath -w "$APP/VokAlarm.exe")" >"$WORK/resources.txt" \
   || fail "the probe could not open VokAlarm.exe"
