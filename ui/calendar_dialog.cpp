@@ -1,6 +1,5 @@
 #include "ui/calendar_dialog.h"
 
-
 #include "core/state.h"
 #include "platform/handles.h"
 #include "platform/late_dlls_win.h"

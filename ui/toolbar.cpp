@@ -90,6 +90,7 @@ HWND CreateAlarmToolbar(HWND parent, const ToolButton* buttons, int count) {
     SetToolbarDpi(toolbar, DpiOf(parent));
     // All in one message: the toolbar lays itself out once, not once a button.
     TBBUTTON all[kMostToolButtons] = {};
+    if (count > kMostToolButtons) count = kMostToolButtons;
     for (int i = 0; i < count; ++i) MakeButton(buttons[i], all[i]);
     SendMessageA(toolbar, TB_ADDBUTTONSA, count, reinterpret_cast<LPARAM>(all));
     SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
