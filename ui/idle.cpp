@@ -27,6 +27,8 @@ void WhenIdle(void (*work)(HWND window), HWND window) {
     Waiting[WaitingCount++] = {work, window};
 }
 
+bool IdleWorkWaiting() { return WaitingCount > 0; }
+
 void RunIdleWork() {
     if (WaitingCount == 0) return;
     // A peek that leaves the message where it is: WM_PAINT and WM_TIMER count

@@ -15,6 +15,9 @@
 #include <windows.h>
 
 void WhenIdle(void (*work)(HWND window), HWND window);
+// Whether any work waits: work that can wait longest lets it go first by
+// asking for itself again.
+bool IdleWorkWaiting();
 // Runs the first waiting work once the thread's queue holds nothing, not even
 // a window to paint or a timer that is due; otherwise leaves it waiting.
 void RunIdleWork();

@@ -11,18 +11,27 @@ bool Ended(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
 
 // A closed dialog waits, hidden, for an idle moment to be destroyed: that
 // takes a while, and the window the user waits for next (the notice of an
-// alarm of the same moment) comes first. One waits at most.
+// alarm of the same moment) comes first, and so does the other work that
+// waits for an idle moment (the notices made ahead). One waits at most.
 HWND Closed = nullptr;
 
-void DestroyClosed(HWND) {
+void DestroyNow() {
     HWND dialog = Closed;
     Closed = nullptr;
     if (dialog) DestroyWindow(dialog);  // it may have gone with its owner meanwhile: nothing done then
 }
 
+void DestroyClosed(HWND window) {
+    if (IdleWorkWaiting()) {
+        WhenIdle(DestroyClosed, window);  // after the rest
+        return;
+    }
+    DestroyNow();
+}
+
 // Ended, the dialog was hidden; a quit leaves it to go with its owner.
 void DestroyWhenIdle(HWND dialog) {
-    DestroyClosed(nullptr);
+    DestroyNow();
     Closed = dialog;
     WhenIdle(DestroyClosed, dialog);
 }
