@@ -87,31 +87,28 @@ probe local "$APP/sVokAlm.dat" | grep -q ' 06:45:00|4|-MTWTF-|0|Wake up$' ||
 pass "/add with the program running is added by the running instance"
 
 # While a window works on the alarms (Options here), the running instance
-# takes no line: the sender says why and ends with 1.
+# takes nothing handed over: the sender says why and ends with 1.
+refused_beside_options() {  # <the box's lines> <switch> <argument>
+  local said status=0 sender
+  start_program "$2" "$3"
+  sender=$VOK_PID
+  said="$(answer)"
+  [ "$said" = "$1" ] || fail "$2 beside Options: the box said: $said"
+  wait_exit "$sender" 30 || fail "$2 beside Options did not end"
+  wait "$sender" || status=$?
+  [ "$status" = 1 ] || fail "$2 beside Options ended with $status"
+  [ "$(records)" = "$before" ] || fail "$2 beside Options added an alarm: $(records)"
+}
 probe command - VOKADLG 2008 || fail "no main window for Options"
 probe wait "VokAlarm Options" "#32770" 10000 >/dev/null || fail "Options did not open"
 before="$(records)"
-start_program /add "in 20 min Busy"
-adder=$VOK_PID
-said="$(answer)"
-[ "$said" = "This alarm was not added:|in 20 min Busy||Alarms Being Modified|" ] || fail "the box said: $said"
-wait_exit "$adder" 30 || fail "/add beside Options did not end"
-status=0; wait "$adder" || status=$?
-[ "$status" = 1 ] || fail "/add beside Options ended with $status"
-[ "$(records)" = "$before" ] || fail "/add beside Options added an alarm: $(records)"
+refused_beside_options "This alarm was not added:|in 20 min Busy||Alarms Being Modified|" /add "in 20 min Busy"
 pass "/add while Options is open adds nothing, says why and ends with 1"
 
 # A calendar handed over meanwhile is refused the same way, and said so.
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:busy@test\r\nDTSTART:20300101T090000Z\r\nSUMMARY:Busy\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$WORK/busy.ics"
 calendar="$(winepath -w "$WORK/busy.ics")"
-start_program /import "$calendar"
-importer=$VOK_PID
-said="$(answer)"
-[ "$said" = "Nothing was imported or exported|$calendar||Alarms Being Modified|" ] || fail "the box said: $said"
-wait_exit "$importer" 30 || fail "/import beside Options did not end"
-status=0; wait "$importer" || status=$?
-[ "$status" = 1 ] || fail "/import beside Options ended with $status"
-[ "$(records)" = "$before" ] || fail "/import beside Options added an alarm: $(records)"
+refused_beside_options "Nothing was imported or exported|$calendar||Alarms Being Modified|" /import "$calendar"
 probe click "VokAlarm Options" "#32770" 2
 probe gone "VokAlarm Options" "#32770" 10000 || fail "Options did not close"
 pass "/import while Options is open imports nothing, says why and ends with 1"
