@@ -125,13 +125,9 @@ wait_exit() {
 
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 
-# Answers the program's message box: prints its four lines on one line, each
-# followed by "|", then presses Continue (or OK).
+# Answers the program's message box (never a notice shown beside it): prints
+# its four lines on one line, each followed by "|", then presses Continue (or
+# OK) and waits for it to close.
 answer() {
-  probe wait "VokAlarm 1.22" "#32770" 30000 >/dev/null || fail "no message box"
-  local lines=""
-  for id in 850 851 852 853; do lines+="$(probe text "VokAlarm 1.22" "#32770" $id)|"; done
-  probe click "VokAlarm 1.22" "#32770" 1
-  probe gone "VokAlarm 1.22" "#32770" 10000 || fail "the message box did not close"
-  echo "$lines"
+  probe answer 30000 || fail "no message box, or it did not close"
 }

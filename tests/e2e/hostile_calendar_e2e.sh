@@ -35,18 +35,22 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//e2e//EN BEGIN:VEVENT DTSTA
   "RRULE:$rule" SUMMARY:Expanding END:VEVENT END:VCALENDAR > "$APP/expanding.ics"
 echo "the calendar: $(size_of "$APP/expanding.ics") bytes"
 hand_over_before_due 30 6 expanding.ics
+# The answer and the notice come in either order: the notice is watched for
+# meanwhile.
+probe waittext "VokAlarm 1.22" "#32770" 851 "Due meanwhile" 40000 > "$WORK/seen" &
+watcher=$!
 got="$(answer)"
 answered="$(probe now)"
 echo "answered $(( (answered - HANDED) / 10000 )) ms after the hand-over: $got"
 [ $(( answered - HANDED )) -lt 100000000 ] || fail "the answer took more than 10 seconds"
 [ "$got" = "0 imported|0 as a one-off|1 skipped||" ] || fail "the answer: $got"
 wait_exit "$HANDING" 30 || fail "the handing start did not end"
-seen="$(probe wait "VokAlarm 1.22" "#32770" 30000)" || fail "no notice"
-[ "$(probe text "VokAlarm 1.22" "#32770" 851)" = "Due meanwhile" ] || fail "not the alarm's notice"
+wait "$watcher" || fail "no notice"
+seen="$(cat "$WORK/seen")"
 late_ms=$(( (seen - DUE) / 10000 ))
 echo "the notice appeared $late_ms ms after the alarm's time"
 [ "$late_ms" -gt -2000 ] && [ "$late_ms" -lt 2000 ] || fail "the alarm fired $late_ms ms off its time"
 pass "the expanding rule is answered within 10 seconds and the alarm due meanwhile fires on time"
-probe click "VokAlarm 1.22" "#32770" 1
+probe clickwith "VokAlarm 1.22" "#32770" 851 "Due meanwhile" 1
 probe close VOKADLG
 wait_exit "$RUNNING" 20 || fail "the running instance did not end"

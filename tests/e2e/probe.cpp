@@ -11,6 +11,9 @@
 //   probe clickwith <caption> <class> <id> <text> <button>  a button click in the one
 //                 whose control holds that text, among several alike
 //   probe click   <caption> <class> <id>           a button click (posted)
+//   probe answer  <ms>                             the program's message box (not a notice
+//                 beside it): prints its four lines, each followed by "|",
+//                 presses its first button and waits for that box to close
 //   probe rect    <caption> <class>                left, top, width, height of a window
 //   probe close   <class>                          WM_CLOSE to the first window of a class
 //   probe command <caption> <class> <id>           WM_COMMAND id to a window (hidden ones too),
@@ -134,6 +137,29 @@ std::string TextOf(HWND window) {
 }
 
 HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window, id); }
+
+// The program's own message box, told from a notice of the same caption by
+// its first line (a notice has no control of that number).
+constexpr int kBoxFirstLine = 850;
+
+int AnswerBox(DWORD ms) {
+    HWND box = nullptr;
+    const DWORD start = GetTickCount();
+    while (!box) {
+        for (HWND window : Find(kNoticeCaption, "#32770"))
+            if (GetDlgItem(window, kBoxFirstLine)) box = window;
+        if (box) break;
+        if (GetTickCount() - start >= ms) return 1;
+        Sleep(1);
+    }
+    std::string lines;
+    for (int id = kBoxFirstLine; id < kBoxFirstLine + 4; ++id) lines += TextOf(GetDlgItem(box, id)) + "|";
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    for (const DWORD clicked = GetTickCount(); IsWindow(box) && IsWindowVisible(box); Sleep(5))
+        if (GetTickCount() - clicked >= 10000) return 1;
+    std::printf("%s\n", lines.c_str());
+    return 0;
+}
 
 HWND FindWithText(const char* caption, const char* className, int id, const char* text) {
     for (HWND window : Find(caption, className)) {
@@ -445,6 +471,7 @@ int main(int argc, char** argv) {
         PostMessageA(button, BM_CLICK, 0, 0);
         return 0;
     }
+    if (command == "answer" && argc >= 3) return AnswerBox(DWORD(std::atol(argv[2])));
     if (command == "gone" && argc >= 5) return WaitGone(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4]))) ? 0 : 1;
     if ((command == "text" || command == "click" || command == "checked") && argc >= 5) {
         std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));
