@@ -6,8 +6,9 @@
 # Three cases:
 #   single        alarms 3 s apart, the program started with /q long before
 #   same second   two alarms due together: the second notice, timed from the
-#                 first one's dismissal, beside a bare second MessageBox shown
-#                 right after the first is dismissed
+#                 first one's dismissal (hidden) and from its click, beside a
+#                 bare second MessageBox shown right after the first is
+#                 dismissed, timed the same ways
 #   after start   one alarm due soon after a start with /q (the first notice
 #                 of a run), one start each
 # The figures that count are the ratios of the program's medians to the bare
@@ -65,6 +66,8 @@ echo "bare second box after dismissal:   $(list_of bare_msgbox_after_dismissal_m
 echo "notice, visible (ms):              $(list_of notice_ms <<<"$single")"
 echo "notice, drawn (ms):                $(list_of notice_painted_ms <<<"$single")"
 echo "second notice after dismissal:     $(list_of notice_after_dismissal_ms <<<"$pairs")"
+echo "bare second box after the close:    $(list_of bare_msgbox_after_click_ms <<<"$msgbox2")"
+echo "second notice after the click:      $(list_of notice_after_click_ms <<<"$pairs")"
 echo "notice after a start, drawn (ms):  $started"
 early="$(awk '$1 == "notice_ms" && $2 < 0' <<<"$single" | wc -l)"
 mv="$(value_of bare_msgbox_median_ms <<<"$msgbox")"
@@ -75,6 +78,8 @@ d="$(value_of bare_dialog_painted_median_ms <<<"$dialog")"
 nv="$(value_of notice_median_ms <<<"$single")"
 n="$(value_of notice_painted_median_ms <<<"$single")"
 n2="$(value_of notice_after_dismissal_median_ms <<<"$pairs")"
+c2="$(value_of notice_after_click_median_ms <<<"$pairs")"
+mc2="$(value_of bare_msgbox_after_click_median_ms <<<"$msgbox2")"
 ns="$(tr ' ' '\n' <<<"$started" | grep . | median)"
 echo "median bare message box, visible:        $mv ms"
 echo "median bare message box, drawn:          $m ms"
@@ -84,13 +89,16 @@ echo "median bare notice dialog, drawn:        $d ms"
 echo "median notice, visible:                  $nv ms"
 echo "median notice, drawn:                    $n ms"
 echo "median second notice after dismissal:    $n2 ms"
+echo "median bare second box after the close:  $mc2 ms"
+echo "median second notice after the click:    $c2 ms"
 echo "median notice after a start, drawn:      $ns ms"
 echo "notices shown before their time:         $early"
-awk -v n="$n" -v nv="$nv" -v mv="$mv" -v m="$m" -v m2="$m2" -v n2="$n2" -v ns="$ns" -v b="$b" -v d="$d" 'BEGIN {
+awk -v n="$n" -v nv="$nv" -v mv="$mv" -v m="$m" -v m2="$m2" -v n2="$n2" -v c2="$c2" -v mc2="$mc2" -v ns="$ns" -v b="$b" -v d="$d" 'BEGIN {
   printf "ratio notice drawn / bare message box drawn:               %.2f\n", (m > 0 ? n / m : 0)
   printf "ratio notice visible / bare message box visible:           %.2f\n", (mv > 0 ? nv / mv : 0)
   printf "ratio second notice / bare second box (after dismissal):   %.2f\n", (m2 > 0 ? n2 / m2 : 0)
   printf "ratio second notice after dismissal / bare message box:    %.2f\n", (m > 0 ? n2 / m : 0)
+  printf "ratio second notice / bare second box (after the click):   %.2f\n", (mc2 > 0 ? c2 / mc2 : 0)
   printf "ratio notice after a start / bare message box drawn:       %.2f\n", (m > 0 ? ns / m : 0)
   printf "ratio notice drawn / bare plain window drawn:              %.2f\n", (b > 0 ? n / b : 0)
   printf "ratio notice drawn / bare notice dialog drawn:             %.2f\n", (d > 0 ? n / d : 0) }'

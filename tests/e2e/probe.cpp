@@ -38,7 +38,8 @@
 //   probe makealarms, dump, local, walk             alarm databases (probe_alarms.h)
 //   probe notices <count> <ms>                     the lateness of each notice, seen
 //                 visible and drawn; a notice due with the one before it: the
-//                 time from that one's dismissal to this one drawn
+//                 time from that one's dismissal (hidden), and from its click,
+//                 to this one drawn
 //   probe resources <exe>                          what the file tells about itself: its
 //                 manifest, its version resource and the sizes of its icons
 //   probe baretimer <count> <spacing ms> [exe|msgbox] the lateness of a bare timer's window;
@@ -47,7 +48,8 @@
 //                 work differs from the notice runs; with msgbox, a plain
 //                 MessageBox, as the simplest program that shows one would;
 //                 with msgbox2, a second box right after each, timed from the
-//                 first one's dismissal to the second drawn
+//                 first one's dismissal (hidden), and from its close, to the
+//                 second drawn
 //   probe starts, barewindow, importtime           the time to a first window or to an
 //                 import's result (probe_timing.h)
 //
@@ -228,8 +230,8 @@ double MsBetween(AlarmTime from, AlarmTime to) {
 // Each notice carries its due time in its text ("due <ticks>"); it is
 // answered with OK once drawn, which lets the next alarm fire.
 int Notices(int count, DWORD ms) {
-    std::vector<double> seenLate, drawnLate, afterDismissal;
-    AlarmTime dueBefore = 0, dismissed = 0;
+    std::vector<double> seenLate, drawnLate, afterDismissal, afterClick;
+    AlarmTime dueBefore = 0, clicked = 0, dismissed = 0;
     int answered = 0;
     for (int i = 0; i < count; ++i) {
         HWND notice = WaitFor(kNoticeCaption, "#32770", ms);
@@ -243,6 +245,7 @@ int Notices(int count, DWORD ms) {
             const AlarmTime due = std::strtoull(text.c_str() + at + 4, nullptr, 10);
             if (i > 0 && due == dueBefore) {
                 afterDismissal.push_back(MsBetween(dismissed, drawn));
+                afterClick.push_back(MsBetween(clicked, drawn));
             } else {
                 seenLate.push_back(MsBetween(due, seen));
                 drawnLate.push_back(MsBetween(due, drawn));
@@ -250,6 +253,7 @@ int Notices(int count, DWORD ms) {
             dueBefore = due;
             ++answered;
         }
+        clicked = Now();
         PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
         DWORD start = GetTickCount();
         while (IsWindow(notice) && IsWindowVisible(notice) && GetTickCount() - start < 5000) Sleep(1);
@@ -258,6 +262,7 @@ int Notices(int count, DWORD ms) {
     Report("notice", seenLate);
     Report("notice_painted", drawnLate);
     if (!afterDismissal.empty()) Report("notice_after_dismissal", afterDismissal);
+    if (!afterClick.empty()) Report("notice_after_click", afterClick);
     return answered == count ? 0 : 1;
 }
 
@@ -362,12 +367,14 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 struct Watch {
     int count;
-    std::vector<double> latencies, painted, afterDismissal;
+    std::vector<double> latencies, painted, afterDismissal, afterClick;
     HANDLE seen;
 };
 
 // Closed as the notice is answered: once drawn; the moment it is hidden.
-AlarmTime CloseBare(HWND shown) {
+// clicked: the moment it was told to close.
+AlarmTime CloseBare(HWND shown, AlarmTime* clicked = nullptr) {
+    if (clicked) *clicked = Now();
     PostMessageA(shown, WM_CLOSE, 0, 0);
     DWORD start = GetTickCount();
     while (IsWindow(shown) && IsWindowVisible(shown) && GetTickCount() - start < 5000) Sleep(1);
@@ -383,12 +390,15 @@ DWORD WINAPI WatchBare(void* param) {
         WaitPainted(shown, 5000);
         w.latencies.push_back(double(seen - BareDue) / 10000.0);
         w.painted.push_back(double(Now() - BareDue) / 10000.0);
-        const AlarmTime dismissed = CloseBare(shown);
+        AlarmTime clicked = 0;
+        const AlarmTime dismissed = CloseBare(shown, &clicked);
         if (BareSecondBox) {
             HWND second = WaitFor(BareCaption, BareClass, 5000);
             if (!second) break;
             WaitPainted(second, 5000);
-            w.afterDismissal.push_back(double(Now() - dismissed) / 10000.0);
+            const AlarmTime drawn = Now();
+            w.afterDismissal.push_back(MsBetween(dismissed, drawn));
+            w.afterClick.push_back(MsBetween(clicked, drawn));
             CloseBare(second);
         }
         SetEvent(w.seen);
@@ -418,7 +428,7 @@ int BareTimer(int count, DWORD spacing, const char* exe) {
     RegisterClassA(&wc);
     BareOwner = CreateWindowExA(0, "ProbeBare", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                 wc.hInstance, nullptr);
-    Watch watch{count, {}, {}, {}, CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    Watch watch{count, {}, {}, {}, {}, CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     HANDLE watcher = CreateThread(nullptr, 0, WatchBare, &watch, 0, nullptr);
     for (int i = 0; i < count; ++i) {
         AlarmTime now = Now();
@@ -437,6 +447,7 @@ int BareTimer(int count, DWORD spacing, const char* exe) {
     Report(what, watch.latencies);
     Report((std::string(what) + "_painted").c_str(), watch.painted);
     if (BareSecondBox) Report("bare_msgbox_after_dismissal", watch.afterDismissal);
+    if (BareSecondBox) Report("bare_msgbox_after_click", watch.afterClick);
     return int(watch.latencies.size()) == count ? 0 : 1;
 }
 
