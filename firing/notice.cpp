@@ -212,6 +212,7 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == TimerEnd) OnEndTimer(dialog);
         return TRUE;
     case WM_COMMAND:
+        if (ModalEnded(dialog)) return TRUE;  // answered already
         switch (LOWORD(wParam)) {
         case IDOK: OnOk(dialog); return TRUE;
         case IDC_AN_SNOOZE: OnSnoozeOrAbort(dialog); return TRUE;

@@ -55,8 +55,11 @@ bool StillHolds(const UnrecordedFiring& firing) {
 bool RecordAlarmFired(uint32_t record, AlarmTime firedTime) {
     const bool stored = RecordInTable(record, firedTime);
     if (!stored) KeepUnrecorded(record, firedTime);
-    Settings.LastAlarmTime = firedTime;
-    WriteSettings();
+    // Alarms of the same moment: the time is in the file since the first.
+    if (Settings.LastAlarmTime != firedTime) {
+        Settings.LastAlarmTime = firedTime;
+        WriteSettings();
+    }
     TakeStockOfWrites();
     return stored;
 }

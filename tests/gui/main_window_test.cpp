@@ -456,6 +456,50 @@ TEST_F(FiringStepTest, RecordsTheLastAlarmTimeAndSavesIt) {
     EXPECT_EQ(due, Settings.LastAlarmTime);
 }
 
+// Two alarms of the same moment: the second notice comes once the first is
+// answered, which waits hidden for it; a command that still reaches the
+// answered one is no answer; once the last is answered no notice is left,
+// and none keeps the activation.
+TEST_F(FiringStepTest, TheNoticesOfOneMomentComeInTurnAndTheLastLeavesNothing) {
+    const uint32_t live = AlarmTable.LiveCount();
+    const uint32_t first = AddAlarm({FixedNow(), "First", 6, 0, 1});
+    const uint32_t second = AddAlarm({FixedNow(), "Second", 6, 0, 1});
+    StartupCatchUp = false;
+    NextAlarm = first;
+    AlarmTimerArmed = true;
+    HWND answered = nullptr, next = nullptr;
+    std::string texts[2];
+    bool answeredHidden = false;
+    gui::ModalDriver driver([&](gui::ModalDriver& d) {
+        answered = d.WaitFor(kCaption);
+        texts[0] = gui::Text(answered, IDC_AN_TEXT);
+        gui::Click(answered, IDOK);
+        // Behind the click, as a key held down would come.
+        PostMessageA(answered, WM_COMMAND, IDC_AN_SNOOZE, 0);
+        d.WaitFor([&] { return (next = gui::FindTopWindow(kCaption, "#32770")) && next != answered; },
+                  "the second notice");
+        texts[1] = gui::Text(next, IDC_AN_TEXT);
+        answeredHidden = !IsWindowVisible(answered);
+        // While the second is open, the answered one must not answer it.
+        gui::OnUi([&] {
+            if (IsWindow(answered)) SendMessageA(answered, WM_COMMAND, IDC_AN_SNOOZE, 0);
+        });
+        gui::Click(next, IDOK);
+        d.WaitGone(next);
+    });
+    Timer(TimerAlarm);
+    EXPECT_TRUE(driver.Finish());
+    EXPECT_EQ("First", texts[0]);
+    EXPECT_EQ("Second", texts[1]);
+    EXPECT_TRUE(answeredHidden);
+    EXPECT_EQ(uint32_t(Deleted), AlarmTable.RecordStatusOf(first));
+    EXPECT_EQ(uint32_t(Deleted), AlarmTable.RecordStatusOf(second));
+    EXPECT_EQ(live, AlarmTable.LiveCount()) << "no snooze copy";
+    EXPECT_FALSE(IsWindow(next)) << "the last one goes at once";
+    HWND active = GetActiveWindow();
+    EXPECT_TRUE(active != answered && active != next);
+}
+
 TEST_F(FiringStepTest, DeleteAfterIsDeletedAndRepeatEveryMovesOn) {
     uint32_t once = AddAlarm({FixedNow(), "Gone", 2, 0, 1, "C:\\w.wav"});
     Fire(once);
