@@ -9,7 +9,6 @@
 #include "platform/timers.h"
 #include "scheduler/schedule.h"
 #include "store/alarm_table.h"
-#include "ui/modal_dialog.h"
 
 bool AlarmUsesNotice(uint32_t action, uint32_t cutOffWarn) {
     switch (ActionOf(action).shown) {
@@ -33,7 +32,9 @@ bool FireNextIfDue(HWND mainWindow, uint32_t fired, AlarmTime firedTime) {
     return PostMessageA(mainWindow, WM_TIMER, TimerAlarm, 0) != 0;
 }
 
-bool FireDue(HWND mainWindow) {
+}  // namespace
+
+bool FireDueAlarm(HWND mainWindow) {
     platform::StopMainTimer(TimerAlarm);
     if (Firing) return false;
     // The editor works on CurrentRecord and WorkingAlarm: the firing must not
@@ -57,12 +58,10 @@ bool FireDue(HWND mainWindow) {
     const uint32_t action = WorkingAlarm.Action;
 
     if (PicksRandomFile(action)) PickAlarmFile();
-    if (AlarmUsesNotice(action, WorkingAlarm.CutOffWarn)) {
+    if (AlarmUsesNotice(action, WorkingAlarm.CutOffWarn))
         AlarmNotice(mainWindow);
-    } else {
-        ReleaseClosedDialog();  // the notice answered before this one waits for no action
+    else
         RunAlarmAction(mainWindow);
-    }
 
     FinishFiredAlarm();  // the notice has done it before it went
     ReleaseFiredAlarm();
@@ -70,15 +69,4 @@ bool FireDue(HWND mainWindow) {
     Firing = false;
     RecomputeSchedule();
     return FireNextIfDue(mainWindow, fired, firedTime);
-}
-
-}  // namespace
-
-// The answered notice waits hidden and active for the notice of an alarm of
-// the same moment, which takes the activation straight from it: the shortest
-// way to the next notice on screen. Without one it hands the activation on.
-bool FireDueAlarm(HWND mainWindow) {
-    const bool next = FireDue(mainWindow);
-    if (!next) ReleaseClosedDialog();
-    return next;
 }

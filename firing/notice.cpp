@@ -212,7 +212,9 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == TimerEnd) OnEndTimer(dialog);
         return TRUE;
     case WM_COMMAND:
-        if (ModalEnded(dialog)) return TRUE;  // answered already
+        // Answered already: a click queued behind the answer must not answer
+        // the notice of the next alarm (the fired alarm is that one's by then).
+        if (ModalEnded(dialog)) return TRUE;
         switch (LOWORD(wParam)) {
         case IDOK: OnOk(dialog); return TRUE;
         case IDC_AN_SNOOZE: OnSnoozeOrAbort(dialog); return TRUE;

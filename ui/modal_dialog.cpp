@@ -13,9 +13,6 @@ bool Ended(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
 // takes a while, and the window the user waits for next (the notice of an
 // alarm of the same moment) comes first, and so does the other work that
 // waits for an idle moment (the notices made ahead). One waits at most.
-// Hidden, it stays the active window, so that the next one takes the
-// activation straight from it, without the program losing it in between;
-// ReleaseClosedDialog hands it on when no dialog follows.
 HWND Closed = nullptr;
 
 void DestroyNow() {
@@ -94,8 +91,8 @@ void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
     }
     // The owner first, so that it is the window activated when the dialog goes.
     if (enableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
-    // Still marked ended: what reaches it until it is destroyed is not an
-    // answer (ModalEnded).
+    // Still marked ended until it is destroyed: a click queued behind the
+    // answer reaches it hidden, and is no answer (ModalEnded).
     if (IsWindow(dialog)) DestroyWhenIdle(dialog);
 }
 
@@ -127,16 +124,9 @@ void CentreOnScreen(HWND window) {
 
 bool ModalEnded(HWND dialog) { return Ended(dialog); }
 
-void ReleaseClosedDialog() {
-    // Destroyed, it passes the activation on as ShowWindow's hiding would.
-    if (Closed && Closed == GetActiveWindow()) DestroyNow();
-}
-
 void EndModal(HWND dialog) {
     SetPropA(dialog, kEndedProperty, reinterpret_cast<HANDLE>(1));
-    // Hidden without handing the activation on (ShowWindow would).
-    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(dialog, SW_HIDE);
     // Ended from a message sent by another thread, the loop is still waiting
     // in GetMessage: a posted message wakes it to see the end.
     PostMessageA(dialog, WM_NULL, 0, 0);

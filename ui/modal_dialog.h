@@ -40,19 +40,15 @@ private:
 // Runs a dialog that exists (hidden) as DialogBox runs one: disables the
 // owner, lets open fill the dialog and show it (shown after it if it did
 // not), dispatches every message of the thread until EndModal(dialog), then
-// enables the owner and leaves the dialog, hidden and still active, to be
-// destroyed at the next idle moment. A quit message ends it too, and
+// enables the owner and leaves the dialog, hidden, to be destroyed at the
+// next idle moment. A quit message ends it too, and
 // is posted again for the loop outside. Work waiting for an idle moment
 // (ui/idle.h) runs in it.
 void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog));
 void EndModal(HWND dialog);
-// Whether EndModal ended the dialog: a message that reaches it afterwards
-// (a key held down goes to its focus while it waits hidden) is no answer.
+// Whether EndModal ended the dialog: what reaches it afterwards (the second
+// click of a double click, queued before it was hidden) is no answer.
 bool ModalEnded(HWND dialog);
-// When no dialog follows the one closed: it is destroyed now if it is still
-// the active window, which hands the activation on (to the window that had it
-// before the dialog, as a hidden dialog would).
-void ReleaseClosedDialog();
 // Centres a window made ahead on the screen as it is now (it may have
 // changed size or DPI since), as DS_CENTER centres it when it is made.
 void CentreOnScreen(HWND window);

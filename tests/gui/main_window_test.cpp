@@ -457,9 +457,9 @@ TEST_F(FiringStepTest, RecordsTheLastAlarmTimeAndSavesIt) {
 }
 
 // Two alarms of the same moment: the second notice comes once the first is
-// answered, which waits hidden for it; a command that still reaches the
-// answered one is no answer; once the last is answered no notice is left,
-// and none keeps the activation.
+// answered; a command that still reaches the answered one (the second click
+// of a double click) is no answer, neither for it nor for the second; once
+// the last is answered no notice is on screen, and none keeps the activation.
 TEST_F(FiringStepTest, TheNoticesOfOneMomentComeInTurnAndTheLastLeavesNothing) {
     const uint32_t live = AlarmTable.LiveCount();
     const uint32_t first = AddAlarm({FixedNow(), "First", 6, 0, 1});
@@ -474,7 +474,7 @@ TEST_F(FiringStepTest, TheNoticesOfOneMomentComeInTurnAndTheLastLeavesNothing) {
         answered = d.WaitFor(kCaption);
         texts[0] = gui::Text(answered, IDC_AN_TEXT);
         gui::Click(answered, IDOK);
-        // Behind the click, as a key held down would come.
+        // Behind the click, as the second click of a double click comes.
         PostMessageA(answered, WM_COMMAND, IDC_AN_SNOOZE, 0);
         d.WaitFor([&] { return (next = gui::FindTopWindow(kCaption, "#32770")) && next != answered; },
                   "the second notice");
@@ -495,7 +495,7 @@ TEST_F(FiringStepTest, TheNoticesOfOneMomentComeInTurnAndTheLastLeavesNothing) {
     EXPECT_EQ(uint32_t(Deleted), AlarmTable.RecordStatusOf(first));
     EXPECT_EQ(uint32_t(Deleted), AlarmTable.RecordStatusOf(second));
     EXPECT_EQ(live, AlarmTable.LiveCount()) << "no snooze copy";
-    EXPECT_FALSE(IsWindow(next)) << "the last one goes at once";
+    EXPECT_FALSE(IsWindowVisible(next));
     HWND active = GetActiveWindow();
     EXPECT_TRUE(active != answered && active != next);
 }
