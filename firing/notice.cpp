@@ -67,21 +67,28 @@ void FillChoices(HWND dialog) {
     SendMessageA(after, CB_SETCURSEL, LeaveScheduled, 0);
 }
 
+// A line without text is hidden: there is nothing to draw, and a screen
+// reader does not stop at it.
+void SetLine(HWND dialog, int id, const char* text) {
+    SetDlgItemTextA(dialog, id, text);
+    ShowWindow(GetDlgItem(dialog, id), text[0] ? SW_SHOWNA : SW_HIDE);
+}
+
 void OnOpen(HWND dialog) {
     NoticeAlarm = WorkingAlarm;
-    SetDlgItemTextA(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
+    SetLine(dialog, IDC_AN_TEXT, NoticeAlarm.Text);
     char words[64];
     DescribeRepeat(RepeatRuleOfAlarm(NoticeAlarm), words, sizeof words);
-    SetDlgItemTextA(dialog, IDC_AN_REPEAT, words);
+    SetLine(dialog, IDC_AN_REPEAT, words);
     const ActionKind& kind = ActionOf(NoticeAlarm.Action);
     if (kind.notice == NoticeKind::Sound) {
         StartActionThreadFor(NoticeAlarm, dialog);
         if (NoticeAlarm.RepeatSound == 1) SetTimer(dialog, TimerRepeatSound, kRepeatSoundMs, nullptr);
     }
+    char warning[64] = "";
+    if (kind.notice == NoticeKind::Warning) wsprintfA(warning, "%s in progress...", kind.warningLine);
+    SetLine(dialog, IDC_AN_WARNING, warning);
     if (kind.notice == NoticeKind::Warning) {
-        char line[64];
-        wsprintfA(line, "%s in progress...", kind.warningLine);
-        SetDlgItemTextA(dialog, IDC_AN_WARNING, line);
         SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "&Abort Abort Abort");
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 1000), nullptr);
     } else if (NoticeAlarm.CutOffWarn != 0) {

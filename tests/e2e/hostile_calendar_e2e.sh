@@ -39,8 +39,9 @@ hand_over_before_due 30 6 expanding.ics
 # meanwhile.
 probe waittext "VokAlarm 1.22" "#32770" 851 "Due meanwhile" 40000 > "$WORK/seen" &
 watcher=$!
-got="$(answer)"
-answered="$(probe now)"
+said="$(probe answer 30000 timed)" || fail "no answer, or it did not close"
+answered="${said%%$'\n'*}"
+got="${said#*$'\n'}"
 echo "answered $(( (answered - HANDED) / 10000 )) ms after the hand-over: $got"
 [ $(( answered - HANDED )) -lt 100000000 ] || fail "the answer took more than 10 seconds"
 [ "$got" = "0 imported|0 as a one-off|1 skipped||" ] || fail "the answer: $got"

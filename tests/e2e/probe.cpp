@@ -11,9 +11,10 @@
 //   probe clickwith <caption> <class> <id> <text> <button>  a button click in the one
 //                 whose control holds that text, among several alike
 //   probe click   <caption> <class> <id>           a button click (posted)
-//   probe answer  <ms>                             the program's message box (not a notice
+//   probe answer  <ms> [timed]                     the program's message box (not a notice
 //                 beside it): prints its four lines, each followed by "|",
-//                 presses its first button and waits for that box to close
+//                 presses its first button and waits for that box to close;
+//                 timed: the moment it was found first, on a line of its own
 //   probe rect    <caption> <class>                left, top, width, height of a window
 //   probe close   <class>                          WM_CLOSE to the first window of a class
 //   probe command <caption> <class> <id>           WM_COMMAND id to a window (hidden ones too),
@@ -144,7 +145,7 @@ HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window
 // its first line (a notice has no control of that number).
 constexpr int kBoxFirstLine = 850;
 
-int AnswerBox(DWORD ms) {
+int AnswerBox(DWORD ms, bool timed) {
     HWND box = nullptr;
     const DWORD start = GetTickCount();
     while (!box) {
@@ -154,11 +155,13 @@ int AnswerBox(DWORD ms) {
         if (GetTickCount() - start >= ms) return 1;
         Sleep(1);
     }
+    const AlarmTime found = Now();
     std::string lines;
     for (int id = kBoxFirstLine; id < kBoxFirstLine + 4; ++id) lines += TextOf(GetDlgItem(box, id)) + "|";
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     for (const DWORD clicked = GetTickCount(); IsWindow(box) && IsWindowVisible(box); Sleep(5))
         if (GetTickCount() - clicked >= 10000) return 1;
+    if (timed) std::printf("%llu\n", static_cast<unsigned long long>(found));
     std::printf("%s\n", lines.c_str());
     return 0;
 }
@@ -482,7 +485,8 @@ int main(int argc, char** argv) {
         PostMessageA(button, BM_CLICK, 0, 0);
         return 0;
     }
-    if (command == "answer" && argc >= 3) return AnswerBox(DWORD(std::atol(argv[2])));
+    if (command == "answer" && argc >= 3)
+        return AnswerBox(DWORD(std::atol(argv[2])), argc > 3 && std::strcmp(argv[3], "timed") == 0);
     if (command == "gone" && argc >= 5) return WaitGone(Arg(argv[2]), Arg(argv[3]), DWORD(std::atol(argv[4]))) ? 0 : 1;
     if ((command == "text" || command == "click" || command == "checked") && argc >= 5) {
         std::vector<HWND> found = Find(Arg(argv[2]), Arg(argv[3]));

@@ -63,6 +63,10 @@ TEST_F(NoticeTest, LayoutAsDesigned) {
         EXPECT_TRUE(gui::Style(notice, IDC_AN_TEXT) & SS_CENTER);
         EXPECT_EQ("", gui::Text(notice, IDC_AN_WARNING));
         EXPECT_EQ("", gui::Text(notice, IDC_AN_REPEAT));  // a repeat without words
+        // Empty lines are hidden (nothing drawn, nothing for a screen reader).
+        EXPECT_TRUE(gui::IsShown(notice, IDC_AN_TEXT));
+        EXPECT_FALSE(gui::IsShown(notice, IDC_AN_WARNING));
+        EXPECT_FALSE(gui::IsShown(notice, IDC_AN_REPEAT));
         EXPECT_EQ("Snooze....", gui::ShownText(notice, IDC_AN_SNOOZE));
         EXPECT_TRUE(gui::IsDefaultButton(notice, IDC_AN_SNOOZE));
         EXPECT_EQ("OK", gui::Text(notice, IDOK));
@@ -107,6 +111,7 @@ TEST_F(NoticeTest, AMonthlyAlarmSaysItsRepeat) {
     RunNotice(record, [](gui::ModalDriver&, HWND notice) {
         EXPECT_EQ("Team meeting", gui::Text(notice, IDC_AN_TEXT));
         EXPECT_EQ("last Fri every month", gui::Text(notice, IDC_AN_REPEAT));
+        EXPECT_TRUE(gui::IsShown(notice, IDC_AN_REPEAT));
         RECT r = gui::DialogUnitsRect(notice, IDC_AN_REPEAT);
         EXPECT_EQ(16, r.top);
         EXPECT_TRUE(gui::Style(notice, IDC_AN_REPEAT) & SS_CENTER);
@@ -143,6 +148,7 @@ TEST_F(NoticeTest, KindsAndWarningLines) {
                                     0, "C:\\f"});
         RunNotice(record, [&](gui::ModalDriver& d, HWND notice) {
             EXPECT_EQ(c.warning, gui::Text(notice, IDC_AN_WARNING)) << c.action;
+            EXPECT_EQ(c.warning[0] != 0, gui::IsShown(notice, IDC_AN_WARNING)) << c.action;
             EXPECT_EQ(c.button, gui::ShownText(notice, IDC_AN_SNOOZE)) << c.action;
             if (c.soundCall) d.WaitFor([] { return !Calls().empty(); }, "the sound");
             if (c.action == 6) gui::Snapshot("notice-window", notice);
