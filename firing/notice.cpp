@@ -86,14 +86,14 @@ void OnOpen(HWND dialog) {
         if (NoticeAlarm.RepeatSound == 1) SetTimer(dialog, TimerRepeatSound, kRepeatSoundMs, nullptr);
     }
     char warning[64] = "";
-    if (kind.notice == NoticeKind::Warning) wsprintfA(warning, "%s in progress...", kind.warningLine);
-    SetLine(dialog, IDC_AN_WARNING, warning);
     if (kind.notice == NoticeKind::Warning) {
+        wsprintfA(warning, "%s in progress...", kind.warningLine);
         SetDlgItemTextA(dialog, IDC_AN_SNOOZE, "&Abort Abort Abort");
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 1000), nullptr);
     } else if (NoticeAlarm.CutOffWarn != 0) {
         SetTimer(dialog, TimerEnd, TimerMs(uint64_t(NoticeAlarm.CutOffWarn) * 60000), nullptr);
     }
+    SetLine(dialog, IDC_AN_WARNING, warning);
     CentreOnScreen(dialog);
     FocusOnShow = dialog;
     // Shown above every other window, also where the system-modal style

@@ -7,8 +7,6 @@ namespace {
 
 constexpr const char* kEndedProperty = "VokModalEnded";
 
-bool Ended(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
-
 // A closed dialog waits, hidden, for an idle moment to be destroyed: that
 // takes a while, and the window the user waits for next (the notice of an
 // alarm of the same moment) comes first, and so does the other work that
@@ -39,6 +37,8 @@ void DestroyWhenIdle(HWND dialog) {
 }
 
 }  // namespace
+
+bool ModalEnded(HWND dialog) { return GetPropA(dialog, kEndedProperty) != nullptr; }
 
 HWND PreparedDialog::Make(HWND owner) const {
     return CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(templateId_), owner, procedure_, 0);
@@ -75,9 +75,9 @@ void RunModal(HWND owner, HWND dialog, void (*open)(HWND dialog)) {
     if (enableOwner) EnableWindow(owner, FALSE);
     RemovePropA(dialog, kEndedProperty);
     if (open) open(dialog);
-    if (IsWindow(dialog) && !Ended(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
+    if (IsWindow(dialog) && !ModalEnded(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
     MSG message;
-    while (IsWindow(dialog) && !Ended(dialog)) {
+    while (IsWindow(dialog) && !ModalEnded(dialog)) {
         RunIdleWork();
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got <= 0) {
@@ -121,8 +121,6 @@ void CentreOnScreen(HWND window) {
         if (moved.right - moved.left == width && moved.bottom - moved.top == height) return;
     }
 }
-
-bool ModalEnded(HWND dialog) { return Ended(dialog); }
 
 void EndModal(HWND dialog) {
     SetPropA(dialog, kEndedProperty, reinterpret_cast<HANDLE>(1));

@@ -142,9 +142,7 @@ std::string TextOf(HWND window) {
 HWND Control(HWND window, int id) { return id == -1 ? window : GetDlgItem(window, id); }
 
 // The program's own message box, told from a notice of the same caption by
-// its first line (a notice has no control of that number).
-constexpr int kBoxFirstLine = 850;
-
+// its first line.
 int AnswerBox(DWORD ms, bool timed) {
     HWND box = nullptr;
     const DWORD start = GetTickCount();

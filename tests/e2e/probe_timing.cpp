@@ -16,7 +16,6 @@ constexpr const char* kListClass = "AlarmBox";
 constexpr const char* kMainClass = "VOKADLG";
 constexpr const char* kBoxCaption = "VokAlarm 1.22";
 constexpr const char* kDialogClass = "#32770";
-constexpr int kBoxFirstLine = 850;
 
 BOOL CALLBACK ChildDrawn(HWND child, LPARAM undrawn) {
     if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {

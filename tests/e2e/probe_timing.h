@@ -6,6 +6,10 @@
 
 #include <vector>
 
+// The first of the four lines of the program's message box (a notice has no
+// control of that number).
+constexpr int kBoxFirstLine = 850;
+
 // The figures of a series: each as "<what>_ms <value>", then
 // "<what>_median_ms <median>".
 double Median(std::vector<double> values);
