@@ -64,7 +64,8 @@ for ((r = 1; r <= ROUNDS; r++)); do
     -v n2="$(value_of notice_after_dismissal_median_ms <<<"$two")" \
     -v mc2="$(value_of bare_msgbox_after_click_median_ms <<<"$m2")" \
     -v c2="$(value_of notice_after_click_median_ms <<<"$two")" -v s1="$s1" \
-    'BEGIN { printf "single %.2f dismissal %.2f click %.2f start %.2f\n", n / m, n2 / m2, c2 / mc2, s1 / m }')"$'\n'
+    'function r(a, b) { return b > 0 ? a / b : 0 }
+     BEGIN { printf "single %.2f dismissal %.2f click %.2f start %.2f\n", r(n, m), r(n2, m2), r(c2, mc2), r(s1, m) }')"$'\n'
 done
 echo "bare message box, visible (ms):    $(list_of bare_msgbox_ms <<<"$msgbox")"
 echo "bare message box, drawn (ms):      $(list_of bare_msgbox_painted_ms <<<"$msgbox")"

@@ -157,8 +157,7 @@ int AnswerBox(DWORD ms, bool timed) {
     std::string lines;
     for (int id = kBoxFirstLine; id < kBoxFirstLine + 4; ++id) lines += TextOf(GetDlgItem(box, id)) + "|";
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    for (const DWORD clicked = GetTickCount(); IsWindow(box) && IsWindowVisible(box); Sleep(5))
-        if (GetTickCount() - clicked >= 10000) return 1;
+    if (!WaitHidden(box, 10000)) return 1;
     if (timed) std::printf("%llu\n", static_cast<unsigned long long>(found));
     std::printf("%s\n", lines.c_str());
     return 0;
@@ -256,8 +255,7 @@ int Notices(int count, DWORD ms) {
         }
         clicked = Now();
         PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
-        DWORD start = GetTickCount();
-        while (IsWindow(notice) && IsWindowVisible(notice) && GetTickCount() - start < 5000) Sleep(1);
+        WaitHidden(notice, 5000);
         dismissed = Now();
     }
     Report("notice", seenLate);
@@ -377,8 +375,7 @@ struct Watch {
 AlarmTime CloseBare(HWND shown, AlarmTime* clicked = nullptr) {
     if (clicked) *clicked = Now();
     PostMessageA(shown, WM_CLOSE, 0, 0);
-    DWORD start = GetTickCount();
-    while (IsWindow(shown) && IsWindowVisible(shown) && GetTickCount() - start < 5000) Sleep(1);
+    WaitHidden(shown, 5000);
     return Now();
 }
 

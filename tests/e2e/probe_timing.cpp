@@ -182,7 +182,7 @@ int ImportTime(const char* exe, const char* calendar) {
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         if (said.find(" imported") == std::string::npos) {
             std::printf("question_ms %.1f\n", Seconds(began, told) * 1000);
-            while (IsWindow(box) && IsWindowVisible(box)) Sleep(1);
+            WaitHidden(box, 30000);
             QueryPerformanceCounter(&told);
             std::printf("answered_ms %.1f\n", Seconds(began, told) * 1000);
             continue;  // a question: yes, and on
@@ -218,6 +218,15 @@ bool WaitPainted(HWND window, DWORD ms) {
         Sleep(1);
     }
     return IsWindow(window);
+}
+
+bool WaitHidden(HWND window, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (GetTickCount() - start >= ms) return false;
+        Sleep(1);
+    }
+    return true;
 }
 
 int StartCommand(int argc, char** argv) {

@@ -17,6 +17,8 @@ void Report(const char* what, const std::vector<double>& values);
 
 // Waits until window is visible and drawn; false on timeout or when it goes.
 bool WaitPainted(HWND window, DWORD ms);
+// Waits up to ms for a window to be hidden or gone; whether it went.
+bool WaitHidden(HWND window, DWORD ms);
 
 // probe starts <count> <exe> [switch]   the time from starting a program to its
 //                 first window drawn: the program's "Next Alarms" beside a bare
